@@ -12,7 +12,8 @@ struct BiquadCoefficients
 
 namespace DSP
 {
-    enum PrototypeFilterType
+    // A fixed underlying type keeps out-of-range values (which design the identity) well defined.
+    enum PrototypeFilterType : int
     {
         None = 0,
         LowPass1 = 1,
