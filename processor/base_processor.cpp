@@ -1,0 +1,121 @@
+#include "base_processor.h"
+
+#include "juce_compat.h"
+
+namespace Quill
+{
+BaseProcessor::BaseProcessor (const BusesProperties& buses)
+    : juce::AudioProcessor (buses),
+      parameterState (*this, nullptr)
+{
+}
+
+BaseProcessor::~BaseProcessor() = default;
+
+const juce::String BaseProcessor::getName() const
+{
+    return "Corvane";
+}
+
+bool BaseProcessor::formatChanged (double sampleRate, int samplesPerBlock, int ins, int outs) const
+{
+    return ! approximatelyEqual (sampleRate, lastSampleRate.load())
+        || samplesPerBlock != lastBlockSize.load()
+        || ins != lastNumInputChannels.load()
+        || outs != lastNumOutputChannels.load();
+}
+
+void BaseProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+{
+    const int ins = getTotalNumInputChannels();
+    const int outs = getTotalNumOutputChannels();
+
+    // The first preparation is not a format change: the DSP starts from the defaults
+    // and only non-default values are sent. It re-arms the guard against a host's
+    // program change right after loading instead.
+    if (lastSampleRate.load() == 0.0)
+        ignoreNextProgramChange = true;
+    else if (formatChanged (sampleRate, samplesPerBlock, ins, outs))
+        forceParameterUpdate = true;
+
+    lastSampleRate = sampleRate;
+    lastBlockSize = samplesPerBlock;
+    lastNumInputChannels = ins;
+    lastNumOutputChannels = outs;
+
+    dsp->prepareToPlay (sampleRate, samplesPerBlock, ins, outs);
+
+    if (dsp->latencySamples != getLatencySamples())
+        setLatencySamples (dsp->latencySamples);
+}
+
+void BaseProcessor::releaseResources()
+{
+}
+
+template <typename Sample>
+void BaseProcessor::process (juce::AudioBuffer<Sample>& buffer)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    ignoreNextProgramChange = false;
+    updateParameters();
+
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    if constexpr (std::is_same_v<Sample, float>)
+        dsp->processFloat (buffer.getNumSamples(), channels, channels);
+    else
+        dsp->processDouble (buffer.getNumSamples(), channels, channels);
+}
+
+void BaseProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    process (buffer);
+}
+
+void BaseProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    process (buffer);
+}
+
+template <typename Sample>
+void BaseProcessor::processBypassed (juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midi)
+{
+    if (getLatencySamples() == 0)
+    {
+        // The framework's bypass: main input passes, extra outputs are cleared.
+        juce::AudioProcessor::processBlockBypassed (buffer, midi);
+        return;
+    }
+
+    auto* const* channels = buffer.getArrayOfWritePointers();
+    if constexpr (std::is_same_v<Sample, float>)
+        dsp->processBypassedFloat (buffer.getNumSamples(), channels, channels);
+    else
+        dsp->processBypassedDouble (buffer.getNumSamples(), channels, channels);
+}
+
+void BaseProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    processBypassed (buffer, midi);
+}
+
+void BaseProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi)
+{
+    processBypassed (buffer, midi);
+}
+
+juce::AudioProcessorEditor* BaseProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+bool BaseProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
+{
+    const auto in = layout.getMainInputChannelSet();
+    const auto out = layout.getMainOutputChannelSet();
+    return ! in.isDisabled() && ! out.isDisabled()
+        && in.size() <= 2 && out.size() <= 2
+        && in == out;
+}
+} // namespace Quill

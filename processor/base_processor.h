@@ -1,0 +1,110 @@
+#pragma once
+
+#include "base_dsp.h"
+#include "preset.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+namespace Quill
+{
+// The framework's audio processor: owns the DSP object, the parameters, the factory
+// programs and the state chunk. It never touches samples itself: per block it forwards
+// changed parameter values to the DSP and then hands it the whole buffer.
+class BaseProcessor : public juce::AudioProcessor
+{
+public:
+    static constexpr int maxParameters = 64;
+    static constexpr int maxHostMeters = 64;
+    static constexpr int maxPrograms = 32;
+
+    explicit BaseProcessor (const BusesProperties& buses);
+    ~BaseProcessor() override;
+
+    //==============================================================================
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer& midi) override;
+    bool supportsDoublePrecisionProcessing() const override { return true; }
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override;
+    bool isBusesLayoutSupported (const BusesLayout& layout) const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    //==============================================================================
+    virtual void createParameters() = 0;
+    virtual void parameterChanged (int index, float value);
+    virtual void createPresets();
+    // Sets a parameter (normalised value) as one complete user gesture. Out-of-range
+    // indices are ignored.
+    virtual void setParameterValue (int index, float value);
+
+    // Forwards every parameter that drifted by at least 1e-4 from the value last sent
+    // (all of them after a format change), then pushes the host meters. Audio thread.
+    void updateParameters();
+
+    //==============================================================================
+    using TextFromValue = std::function<juce::String (float value, int maximumLength)>;
+    using ValueFromText = std::function<float (const juce::String& text)>;
+
+    void createFloatParameter_ (int index, const juce::String& name, float defaultValue,
+                                const juce::AudioParameterFloatAttributes& attributes, int versionHint);
+    void createFloatParameter (int index, const juce::String& name, float defaultValue, TextFromValue toText,
+                               ValueFromText fromText, int versionHint, bool isMeta);
+    void createFloatParameter (int index, const juce::String& name, float defaultValue, float minimum,
+                               float maximum, const juce::String& label, int versionHint, bool isMeta);
+    void createChoicesParameter (int index, const juce::String& name, const juce::StringArray& choices,
+                                 int defaultIndex, int versionHint, bool isMeta);
+    void createHostMeterParameter (int meterIndex, const juce::String& name);
+
+    void addPreset (int index, juce::String name, const float* values, int numValues);
+
+    //==============================================================================
+    bool ignoreNextProgramChange = true;
+    bool forceParameterUpdate = false;
+    std::array<juce::String, maxHostMeters> hostMeterIds;
+    int numHostMeters = 0;
+    std::array<std::atomic<float>*, maxParameters> rawValues {};
+    std::array<float, maxParameters> lastSentValues {};
+    int numParameters = 0;
+    std::array<Preset, maxPrograms> presets;
+    int numPrograms = 0;
+    int currentProgram = 0;
+    std::unique_ptr<BaseDsp> dsp;
+    juce::AudioProcessorValueTreeState parameterState;
+    std::array<juce::String, maxParameters> parameterIds;
+    std::atomic<double> lastSampleRate { 0.0 };
+    std::atomic<int> lastBlockSize { 0 };
+    std::atomic<int> lastNumInputChannels { 0 };
+    std::atomic<int> lastNumOutputChannels { 0 };
+
+private:
+    template <typename Sample>
+    void process (juce::AudioBuffer<Sample>& buffer);
+    template <typename Sample>
+    void processBypassed (juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midi);
+    bool formatChanged (double sampleRate, int samplesPerBlock, int ins, int outs) const;
+    void registerParameter (int index, std::unique_ptr<juce::RangedAudioParameter> parameter, float lastSent);
+    static void setAsGesture (juce::RangedAudioParameter& parameter, float value);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseProcessor)
+};
+} // namespace Quill

@@ -1,0 +1,131 @@
+#include "base_processor.h"
+
+#include "number_text.h"
+
+namespace Quill
+{
+namespace
+{
+    const juce::NormalisableRange<float> unitRange { 0.0f, 1.0f, 0.0f, 1.0f, false };
+
+    juce::AudioParameterFloatAttributes inputParameterAttributes()
+    {
+        return juce::AudioParameterFloatAttributes()
+            .withLabel ({})
+            .withCategory (juce::AudioProcessorParameter::genericParameter)
+            .withAutomatable (true)
+            .withInverted (false)
+            .withMeta (false);
+    }
+} // namespace
+
+void BaseProcessor::registerParameter (int index, std::unique_ptr<juce::RangedAudioParameter> parameter,
+                                       float lastSent)
+{
+    const juce::String name = parameter->getParameterID();
+    parameterState.createAndAddParameter (std::move (parameter));
+    rawValues[(size_t) index] = parameterState.getRawParameterValue (name);
+    lastSentValues[(size_t) index] = lastSent;
+    parameterIds[(size_t) index] = name;
+    ++numParameters;
+}
+
+void BaseProcessor::createFloatParameter_ (int index, const juce::String& name, float defaultValue,
+                                           const juce::AudioParameterFloatAttributes& attributes, int versionHint)
+{
+    registerParameter (index,
+                       std::make_unique<juce::AudioParameterFloat> (juce::ParameterID { name, versionHint }, name,
+                                                                    unitRange, defaultValue, attributes),
+                       defaultValue);
+}
+
+void BaseProcessor::createFloatParameter (int index, const juce::String& name, float defaultValue,
+                                          TextFromValue toText, ValueFromText fromText, int versionHint,
+                                          bool isMeta)
+{
+    createFloatParameter_ (index, name, defaultValue,
+                           inputParameterAttributes()
+                               .withStringFromValueFunction (std::move (toText))
+                               .withValueFromStringFunction (std::move (fromText))
+                               .withMeta (isMeta),
+                           versionHint);
+}
+
+void BaseProcessor::createFloatParameter (int index, const juce::String& name, float defaultValue, float minimum,
+                                          float maximum, const juce::String& label, int versionHint, bool isMeta)
+{
+    auto toText = [minimum, maximum, label] (float value, int)
+    {
+        const float x = (float) (value * (maximum - minimum) + minimum);
+        return fixedWidthNumber (x, 2, 5) + label;
+    };
+    auto fromText = [minimum, maximum] (const juce::String& text)
+    {
+        return (float) ((readLeadingNumber (text) - minimum) / (maximum - minimum));
+    };
+    createFloatParameter (index, name, defaultValue, toText, fromText, versionHint, isMeta);
+}
+
+void BaseProcessor::createChoicesParameter (int index, const juce::String& name, const juce::StringArray& choices,
+                                            int defaultIndex, int versionHint, bool isMeta)
+{
+    juce::ignoreUnused (isMeta); // choice parameters are never meta parameters here
+    registerParameter (index,
+                       std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { name, versionHint }, name,
+                                                                     choices, defaultIndex),
+                       (float) defaultIndex);
+}
+
+void BaseProcessor::createHostMeterParameter (int meterIndex, const juce::String& name)
+{
+    parameterState.createAndAddParameter (std::make_unique<juce::AudioParameterFloat> (
+        juce::ParameterID { name, 1 }, name, unitRange, 0.0f,
+        juce::AudioParameterFloatAttributes()
+            .withCategory (juce::AudioProcessorParameter::compressorLimiterGainReductionMeter)
+            .withAutomatable (true)
+            .withMeta (false)
+            .withInverted (false)));
+    hostMeterIds[(size_t) meterIndex] = name;
+    ++numHostMeters;
+}
+
+void BaseProcessor::updateParameters()
+{
+    for (int i = 0; i < numParameters; ++i)
+    {
+        const float current = rawValues[(size_t) i]->load (std::memory_order_relaxed);
+        float& last = lastSentValues[(size_t) i];
+        if (std::abs (last - current) >= 1e-4f || forceParameterUpdate)
+        {
+            last = current;
+            dsp->parameterChanged (i, current);
+            parameterChanged (i, current);
+        }
+    }
+    forceParameterUpdate = false;
+
+    for (int m = 0; m < numHostMeters; ++m)
+        if (auto* meter = parameterState.getParameter (hostMeterIds[(size_t) m]))
+            setAsGesture (*meter, (float) dsp->getHostMeterValue (m));
+}
+
+void BaseProcessor::parameterChanged (int, float)
+{
+}
+
+void BaseProcessor::setAsGesture (juce::RangedAudioParameter& parameter, float value)
+{
+    parameter.beginChangeGesture();
+    parameter.setValue (value);
+    parameter.sendValueChangedMessageToListeners (value);
+    parameter.endChangeGesture();
+}
+
+void BaseProcessor::setParameterValue (int index, float value)
+{
+    if (index < 0 || index >= numParameters)
+        return;
+    if (auto* parameter = parameterState.getParameter (parameterIds[(size_t) index]))
+        setAsGesture (*parameter, value);
+}
+} // namespace Quill

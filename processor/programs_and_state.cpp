@@ -1,0 +1,83 @@
+#include "base_processor.h"
+
+namespace Quill
+{
+void BaseProcessor::createPresets()
+{
+}
+
+void BaseProcessor::addPreset (int index, juce::String name, const float* values, int numValues)
+{
+    ++numPrograms;
+    auto& preset = presets[(size_t) index];
+    preset.index = index;
+    preset.name = std::move (name);
+    std::copy (values, values + numValues, preset.values);
+    preset.numValues = numValues;
+}
+
+int BaseProcessor::getNumPrograms()
+{
+    return numPrograms;
+}
+
+int BaseProcessor::getCurrentProgram()
+{
+    return currentProgram;
+}
+
+static int clampProgramIndex (int index, int numPrograms)
+{
+    if (index >= numPrograms)
+        return numPrograms - 1;
+    return index < 0 ? 0 : index;
+}
+
+void BaseProcessor::setCurrentProgram (int index)
+{
+    // Hosts select program 0 right after loading or restoring a project; applying it
+    // would overwrite the restored values.
+    if (! ignoreNextProgramChange && numPrograms > 0)
+    {
+        currentProgram = clampProgramIndex (index, numPrograms);
+        const auto& preset = presets[(size_t) currentProgram];
+        for (int k = 0; k < preset.numValues; ++k)
+        {
+            if (auto* parameter = parameterState.getParameter (parameterIds[(size_t) k]))
+            {
+                parameter->setValue (preset.values[k]);
+                parameter->sendValueChangedMessageToListeners (preset.values[k]);
+            }
+        }
+    }
+    ignoreNextProgramChange = false;
+}
+
+const juce::String BaseProcessor::getProgramName (int index)
+{
+    if (numPrograms == 0)
+        return {};
+    return presets[(size_t) clampProgramIndex (index, numPrograms)].name;
+}
+
+void BaseProcessor::changeProgramName (int, const juce::String&)
+{
+}
+
+void BaseProcessor::getStateInformation (juce::MemoryBlock& destination)
+{
+    // copyState flushes the parameter values into the tree under its lock.
+    if (const auto xml = parameterState.copyState().createXml())
+        copyXmlToBinary (*xml, destination);
+}
+
+void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr)
+        return;
+    if (! xml->getTagName().equalsIgnoreCase (parameterState.state.getType().toString()))
+        return;
+    parameterState.replaceState (juce::ValueTree::fromXml (*xml));
+}
+} // namespace Quill
