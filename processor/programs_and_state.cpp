@@ -1,5 +1,7 @@
 #include "base_processor.h"
 
+#include "state_chunk.h"
+
 namespace Quill
 {
 void BaseProcessor::createPresets()
@@ -73,11 +75,29 @@ void BaseProcessor::getStateInformation (juce::MemoryBlock& destination)
 
 void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    const auto xml = readXmlChunk (data, sizeInBytes);
     if (xml == nullptr)
         return;
     if (! xml->getTagName().equalsIgnoreCase (parameterState.state.getType().toString()))
         return;
-    parameterState.replaceState (juce::ValueTree::fromXml (*xml));
+    auto restored = juce::ValueTree::fromXml (*xml);
+    keepValuesMissingFrom (restored);
+    parameterState.replaceState (restored);
+}
+
+void BaseProcessor::keepValuesMissingFrom (juce::ValueTree& restored)
+{
+    // JUCE 7.0.5 resets a parameter that a restored state does not list to its default;
+    // an older or partial state must leave such parameters as they are.
+    for (auto* parameter : getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr || restored.getChildWithProperty ("id", ranged->paramID).isValid())
+            continue;
+        juce::ValueTree child ("PARAM");
+        child.setProperty ("id", ranged->paramID, nullptr);
+        child.setProperty ("value", ranged->convertFrom0to1 (ranged->getValue()), nullptr);
+        restored.appendChild (child, nullptr);
+    }
 }
 } // namespace Quill

@@ -1,0 +1,197 @@
+#include "corvane_processor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace
+{
+class ProgramsAndState : public testing::Test
+{
+protected:
+    float plain (const char* id) { return processor.parameterState.getRawParameterValue (id)->load(); }
+    void setPlain (const char* id, float value)
+    {
+        auto* p = processor.parameterState.getParameter (id);
+        p->setValueNotifyingHost (p->convertTo0to1 (value));
+    }
+
+    void runOneBlock()
+    {
+        processor.prepareToPlay (48000.0, 32);
+        juce::AudioBuffer<float> buffer (4, 32);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        processor.processBlock (buffer, midi);
+    }
+
+    std::vector<float> allPlainValues()
+    {
+        std::vector<float> values;
+        for (auto* p : processor.getParameters())
+            values.push_back (dynamic_cast<juce::RangedAudioParameter*> (p)->convertFrom0to1 (p->getValue()));
+        return values;
+    }
+
+    juce::MemoryBlock save()
+    {
+        juce::MemoryBlock block;
+        processor.getStateInformation (block);
+        return block;
+    }
+
+    static juce::MemoryBlock chunk (const juce::String& xml, int lengthAdjust = 0)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (0x21324356);
+        out.writeInt ((int) xml.getNumBytesAsUTF8() + lengthAdjust);
+        out.write (xml.toRawUTF8(), xml.getNumBytesAsUTF8());
+        out.writeByte (0);
+        return out.getMemoryBlock();
+    }
+
+    void restore (const juce::MemoryBlock& block) { processor.setStateInformation (block.getData(), (int) block.getSize()); }
+
+    Quill::CorvaneProcessor processor;
+};
+} // namespace
+
+TEST_F (ProgramsAndState, TheFirstProgramChangeAfterCreationIsIgnored)
+{
+    processor.setCurrentProgram (3);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (plain ("Detector"), 0.0f);
+
+    processor.setCurrentProgram (3);
+    EXPECT_EQ (processor.getCurrentProgram(), 3);
+    EXPECT_EQ (plain ("Detector"), 2.0f) << "Vintage";
+}
+
+TEST_F (ProgramsAndState, AfterABlockProgramsApplyAtOnce)
+{
+    runOneBlock();
+    processor.setCurrentProgram (3);
+    EXPECT_EQ (processor.getCurrentProgram(), 3);
+}
+
+TEST_F (ProgramsAndState, TheFirstPreparationRearmsTheGuard)
+{
+    processor.setCurrentProgram (1); // ignored: consumes the guard of construction
+    processor.prepareToPlay (48000.0, 32);
+    processor.setCurrentProgram (5);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    processor.setCurrentProgram (5);
+    EXPECT_EQ (processor.getCurrentProgram(), 5);
+}
+
+TEST_F (ProgramsAndState, ProgramIndicesAreClamped)
+{
+    runOneBlock();
+    processor.setCurrentProgram (99);
+    EXPECT_EQ (processor.getCurrentProgram(), 14);
+    processor.setCurrentProgram (-5);
+    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (processor.getProgramName (99), "Corvane - Lead Vocal");
+    EXPECT_EQ (processor.getProgramName (-1), "Default");
+    processor.changeProgramName (0, "X");
+    EXPECT_EQ (processor.getProgramName (0), "Default");
+}
+
+TEST_F (ProgramsAndState, ChunkIsTheXmlInTheFrameworkWrapper)
+{
+    const auto block = save();
+    const auto* bytes = static_cast<const uint8_t*> (block.getData());
+    ASSERT_GT (block.getSize(), 9u);
+    EXPECT_EQ (std::memcmp (bytes, "VC2!", 4), 0);
+
+    uint32_t length = 0;
+    std::memcpy (&length, bytes + 4, 4);
+    EXPECT_EQ (length, block.getSize() - 9);
+    EXPECT_EQ (bytes[block.getSize() - 1], 0);
+
+    const juce::String xml = juce::String::fromUTF8 ((const char*) bytes + 8, (int) length);
+    EXPECT_TRUE (xml.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <OK>"));
+    EXPECT_FALSE (xml.containsAnyOf ("\r\n"));
+
+    const auto root = juce::parseXML (xml);
+    ASSERT_NE (root, nullptr);
+    const char* const sortedIds[] = { "Attack", "Detector", "Ext SC", "Gain Reduction", "Knee", "Meter Switch",
+                                      "Mix", "MkUp Gain", "Power", "Ratio", "Release", "SC Filter invert",
+                                      "SC High Freq", "SC High Q", "SC Link", "SC Listen", "SC Low Freq",
+                                      "SC Low Q", "Threshold" };
+    ASSERT_EQ (root->getNumChildElements(), 19);
+    int i = 0;
+    for (auto* child : root->getChildIterator())
+    {
+        EXPECT_EQ (child->getTagName(), "PARAM");
+        EXPECT_EQ (child->getNumAttributes(), 2);
+        EXPECT_EQ (child->getAttributeName (0), "id");
+        EXPECT_EQ (child->getAttributeName (1), "value");
+        EXPECT_EQ (child->getStringAttribute ("id"), sortedIds[i++]);
+    }
+    EXPECT_EQ (root->getChildByAttribute ("id", "Meter Switch")->getStringAttribute ("value"), "2.0")
+        << "plain values, not normalised";
+}
+
+TEST_F (ProgramsAndState, SaveThenRestoreGivesBackEveryValue)
+{
+    runOneBlock();
+    processor.setCurrentProgram (6);
+    setPlain ("Detector", 3.0f);
+    setPlain ("Threshold", 0.123456f);
+    processor.getParameters()[18]->setValueNotifyingHost (0.625f); // the host meter
+    const auto expected = allPlainValues();
+    const auto block = save();
+
+    Quill::CorvaneProcessor other;
+    other.setStateInformation (block.getData(), (int) block.getSize());
+    for (int i = 0; i < 19; ++i)
+        EXPECT_EQ (other.getParameters()[i]->getValue(), processor.getParameters()[i]->getValue()) << i;
+    EXPECT_EQ (other.getCurrentProgram(), 0) << "the program is not part of the chunk";
+    EXPECT_EQ (expected[18], 0.625f);
+}
+
+TEST_F (ProgramsAndState, PartialAndCaseInsensitiveChunks)
+{
+    setPlain ("Knee", 0.9f);
+    restore (chunk ("<ok><PARAM id=\"Attack\" value=\"0.25\"/><PARAM id=\"Detector\" value=\"2\"/>"
+                    "<PARAM id=\"Nonsense\" value=\"7\"/></ok>"));
+    EXPECT_FLOAT_EQ (plain ("Attack"), 0.25f);
+    EXPECT_EQ (processor.getParameters()[6]->getCurrentValueAsText(), "Vintage");
+    EXPECT_FLOAT_EQ (plain ("Knee"), 0.9f) << "missing parameters keep their values";
+}
+
+TEST_F (ProgramsAndState, InvalidChunksChangeNothing)
+{
+    setPlain ("Attack", 0.75f);
+    const auto before = allPlainValues();
+    const juce::String good = "<OK><PARAM id=\"Attack\" value=\"0.1\"/></OK>";
+
+    std::vector<juce::MemoryBlock> bad;
+    bad.push_back (juce::MemoryBlock (chunk (good).getData(), 8));
+    auto wrongMagic = chunk (good);
+    static_cast<char*> (wrongMagic.getData())[0] = 'X';
+    bad.push_back (wrongMagic);
+    bad.push_back (chunk (good, -(int) good.getNumBytesAsUTF8()));                  // length 0
+    bad.push_back (chunk (good, -(int) good.getNumBytesAsUTF8() - 1));              // negative length
+    bad.push_back (chunk ("<KO><PARAM id=\"Attack\" value=\"0.1\"/></KO>"));         // other root
+    bad.push_back (chunk (good, -10));                                              // truncated XML
+    bad.push_back (chunk ("<OK><PARAM id=\"Attack\" value=\"0.1\"/>"));             // unclosed
+    bad.push_back (chunk ("\xff\xfe<OK/>"));                                        // not UTF-8
+    bad.push_back (chunk (juce::String::repeatedString ("<a>", 100000) + "<OK/>"));  // deeply nested
+    bad.push_back ({});
+
+    for (size_t i = 0; i < bad.size(); ++i)
+    {
+        restore (bad[i]);
+        EXPECT_EQ (allPlainValues(), before) << "chunk " << i;
+    }
+    processor.setStateInformation (nullptr, 0);
+    EXPECT_EQ (allPlainValues(), before);
+}
+
+TEST_F (ProgramsAndState, AnOversizedLengthFieldIsCutToTheDataPresent)
+{
+    restore (chunk ("<OK><PARAM id=\"Attack\" value=\"0.25\"/></OK>", 1000));
+    EXPECT_FLOAT_EQ (plain ("Attack"), 0.25f);
+}
