@@ -1,12 +1,136 @@
 #include "corvane_dsp.h"
 
+#include "approximately_equal.h"
+#include "hilbert_allpass.h"
+#include "parameter_mapping.h"
+
+#include <algorithm>
+
 namespace Quill
 {
+namespace
+{
+    // Attack and release at the middle position of their knobs: 4.472 ms and 0.3354 s.
+    constexpr double defaultAttackSeconds = 0.004472135954999578;
+    constexpr double defaultReleaseSeconds = 0.33541019662496846;
+} // namespace
+
+CorvaneDsp::CorvaneDsp (BaseProcessor* owner) : BaseDsp (owner)
+{
+    resetTargets();
+    // Sane values for a DSP that is processed before it was ever prepared.
+    smoothed = targets;
+}
+
 void CorvaneDsp::prepareToPlay (double rate, int block, int ins, int outs)
+{
+    // Same comparison as the processor's, so that a format the processor does not see as
+    // changed (and so does not re-send the parameters for) keeps the user's settings here.
+    const bool sameFormat = prepared && approximatelyEqual (rate, sampleRate) && block == blockSize
+                            && ins == numInputChannels && outs == numOutputChannels;
+    if (! sameFormat)
+        reinitialise (rate, block, ins, outs);
+
+    resetRunningState();
+    meterValue.store (meterMode == 2 ? meterRestPosition : 0.0, std::memory_order_relaxed);
+    minGain = 1.0;
+}
+
+// Back to what the default value of every parameter produces: the processor re-sends
+// only the parameters that differ from their defaults after this.
+void CorvaneDsp::reinitialise (double rate, int block, int ins, int outs)
 {
     sampleRate = rate;
     blockSize = block;
     numInputChannels = ins;
     numOutputChannels = outs;
+
+    smoothCoeff = Mapping::onePoleCoefficient (0.05 * rate);
+    smoothedCount = Slot::count;
+    rmsCoeff = Mapping::onePoleCoefficient (0.01 * rate);
+    designHilbert();
+    meterCoeff = Mapping::onePoleCoefficient (rate * 0.175);
+
+    powerOn.store (true, std::memory_order_relaxed);
+    lowCutFreqRaw = 0.0f;
+    lowCutQRaw = 0.0f;
+    highCutFreqRaw = 1.0f;
+    highCutQRaw = 0.0f;
+    detectorMode = 0;
+
+    resetTargets();
+    envelopeCoeffs[0] = Mapping::onePoleCoefficient (rate * defaultAttackSeconds);
+    envelopeCoeffs[1] = Mapping::onePoleCoefficient (rate * defaultReleaseSeconds);
+    meterMode = 2;
+    prepared = true;
+}
+
+void CorvaneDsp::designHilbert()
+{
+    const HilbertDesign design = designHilbertPair (sampleRate);
+    const int channels = std::min (std::clamp (numInputChannels, 0, maxChannels),
+                                   std::clamp (numOutputChannels, 0, maxChannels));
+    const auto countA = static_cast<int32_t> (design.pathA.size());
+    const auto countB = static_cast<int32_t> (design.pathB.size());
+
+    // Allocate everything before replacing anything, so a failed allocation leaves the
+    // previous arrays intact.
+    auto coeffsA = std::make_unique<BiquadCoefficients[]> ((size_t) countA);
+    auto coeffsB = std::make_unique<BiquadCoefficients[]> ((size_t) countB);
+    auto stateA = std::make_unique<double[]> ((size_t) (countA * channels));
+    auto stateB = std::make_unique<double[]> ((size_t) (countB * channels));
+    std::copy (design.pathA.begin(), design.pathA.end(), coeffsA.get());
+    std::copy (design.pathB.begin(), design.pathB.end(), coeffsB.get());
+
+    hilbertChannels = channels;
+    hilbertCountA = countA;
+    hilbertCountB = countB;
+    hilbertCoeffsA = std::move (coeffsA);
+    hilbertCoeffsB = std::move (coeffsB);
+    hilbertStateA = std::move (stateA);
+    hilbertStateB = std::move (stateB);
+}
+
+void CorvaneDsp::resetTargets()
+{
+    targets.fill (0.0);
+    targets[Slot::power] = 1.0;
+    targets[Slot::lowCut] = 1.0;  // identity b0
+    targets[Slot::highCut] = 1.0; // identity b0
+    targets[Slot::link] = 1.0;
+    targets[Slot::slope] = -0.5; // 2:1
+    targets[Slot::knee] = 0.5;
+    targets[Slot::makeUpGain] = 1.0;
+    targets[Slot::mix] = 1.0;
+}
+
+// Slots jump to their targets and every filter, detector and envelope memory restarts
+// from zero; the settings themselves are kept.
+void CorvaneDsp::resetRunningState()
+{
+    smoothed = targets;
+    for (auto& s : lowCutState)
+        s.fill (0.0);
+    for (auto& s : highCutState)
+        s.fill (0.0);
+    rmsState.fill (0.0);
+    envelope.fill (0.0);
+    std::fill_n (hilbertStateA.get(), hilbertCountA * hilbertChannels, 0.0);
+    std::fill_n (hilbertStateB.get(), hilbertCountB * hilbertChannels, 0.0);
+}
+
+double CorvaneDsp::getMeterValue (int index)
+{
+    if (index != 0 || ! powerOn.load (std::memory_order_relaxed))
+        return 0.0;
+    const double needle = std::clamp (meterValue.load (std::memory_order_relaxed), 0.0, 1.0);
+    return static_cast<double> (static_cast<float> (needle));
+}
+
+double CorvaneDsp::getHostMeterValue (int index)
+{
+    if (index != 0 || ! powerOn.load (std::memory_order_relaxed))
+        return 0.0;
+    return static_cast<double> (static_cast<float> (minGain));
 }
 } // namespace Quill

@@ -1,26 +1,118 @@
 #pragma once
 
 #include "base_dsp.h"
+#include "dsp.h"
 #include "ratio_table.h"
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 
 namespace Quill
 {
-// Placeholder until the compressor's signal path lands: passes audio through.
+// Indexes of the smoothed slots: every user value that glides per sample frame.
+namespace Slot
+{
+    enum : std::size_t
+    {
+        power = 0,        // 1 = processed output, 0 = dry input
+        invert = 1,       // side-chain filter inversion
+        lowCut = 2,       // five low-cut coefficients b0, b1, a1, b2, a2
+        highCut = 7,      // five high-cut coefficients
+        link = 12,        // stereo link, 0 to 1
+        listen = 13,      // side-chain listen
+        extSideChain = 14,
+        thresholdDb = 15,
+        slope = 16, // 1/ratio - 1
+        knee = 17,  // 0 = soft, 1 = hard
+        makeUpGain = 18,
+        mix = 19, // 0 = dry, 1 = compressed
+        count = 20
+    };
+} // namespace Slot
+
+// The compressor's audio algorithm: feed-forward, double precision, one sample frame
+// at a time, with every user value gliding towards its target.
 class CorvaneDsp : public BaseDsp
 {
 public:
     static constexpr const std::array<double, 7>& COMPRATIOS = Quill::COMPRATIOS;
+    static constexpr int maxChannels = 8;
 
-    explicit CorvaneDsp (BaseProcessor* owner) : BaseDsp (owner) {}
+    explicit CorvaneDsp (BaseProcessor* owner);
 
     void prepareToPlay (double rate, int block, int ins, int outs) override;
     void releaseResources() override {}
-    void parameterChanged (int, float) override {}
-    void processFloat (int, const float* const*, float* const*) override {}
-    void processDouble (int, const double* const*, double* const*) override {}
+    void parameterChanged (int index, float value) override;
+    void processFloat (int numSamples, const float* const* inputs, float* const* outputs) override;
+    void processDouble (int numSamples, const double* const* inputs, double* const* outputs) override;
     void processBypassedFloat (int, const float* const*, float* const*) override {}
     void processBypassedDouble (int, const double* const*, double* const*) override {}
-    double getMeterValue (int) override { return 0.0; }
-    double getHostMeterValue (int) override { return 0.0; }
+    double getMeterValue (int index) override;
+    double getHostMeterValue (int index) override;
+
+    // Read by the editor's timer while the audio thread writes them.
+    std::atomic<bool> powerOn { true };
+
+    float lowCutFreqRaw = 0.0f;
+    float lowCutQRaw = 0.0f;
+    float highCutFreqRaw = 1.0f;
+    float highCutQRaw = 0.0f;
+
+    std::size_t smoothedCount = Slot::count;
+    double smoothCoeff = 0.0;
+    std::array<double, Slot::count> smoothed {};
+    std::array<double, Slot::count> targets {};
+
+    int32_t meterMode = 2; // 0 "In", 1 "Out", 2 "GR"
+    double meterRestPosition = 0.71;
+    double meterLevelScale = 5.011872336272722; // +14 dB: a -14 dBFS peak rests the needle at 0.71
+    std::atomic<double> meterValue { 0.71 };   // needle position, read by the editor's timer
+    double meterCoeff = 0.0;
+
+    std::array<std::array<double, 2>, maxChannels> lowCutState {};
+    std::array<std::array<double, 2>, maxChannels> highCutState {};
+
+    int32_t detectorMode = 0; // 0 "Hilbert", 1 "Peak", 2 "Vintage", 3 "RMS"
+    double rmsCoeff = 0.0;
+    std::array<double, maxChannels> rmsState {};
+
+    int32_t hilbertChannels = 0;
+    int32_t hilbertCountA = 0;
+    int32_t hilbertCountB = 0;
+    std::unique_ptr<BiquadCoefficients[]> hilbertCoeffsA;
+    std::unique_ptr<BiquadCoefficients[]> hilbertCoeffsB;
+    std::unique_ptr<double[]> hilbertStateA; // section k of channel c at k * hilbertChannels + c
+    std::unique_ptr<double[]> hilbertStateB;
+
+    std::array<double, 2> envelopeCoeffs { 1.0, 1.0 }; // attack, release
+    std::array<double, maxChannels> envelope {};
+    double minGain = 1.0; // smallest gain of the latest frame; 1 = no reduction
+
+private:
+    void reinitialise (double rate, int block, int ins, int outs);
+    void designHilbert();
+    void resetRunningState();
+    void resetTargets();
+    void recomputeLowCut();
+    void recomputeHighCut();
+
+    template <typename Sample>
+    void processBlock (int numSamples, const Sample* const* inputs, Sample* const* outputs);
+
+    template <typename Sample>
+    void processFrame (int frame, int ins, int ch, double inv, int32_t mode, const Sample* const* inputs,
+                       Sample* const* outputs);
+
+    void glide();
+    double filteredSideChain (int c, double own, double external);
+    double detect (int c, double f);
+    double computeGain (int c, double detected, double average);
+    void advanceNeedle (int32_t mode, double peakIn, double peakOut);
+    bool sanitiseRunningState (int ch);
+
+    bool prepared = false;
 };
 } // namespace Quill

@@ -1,0 +1,202 @@
+#include "corvane_dsp.h"
+
+#include "biquad.h"
+#include "hilbert_allpass.h"
+
+#include <algorithm>
+#include <cmath>
+
+// Per-frame processing. Each formula keeps the bracketing of the reference arithmetic;
+// the float and double entry points share it and differ only in the sample type.
+
+namespace Quill
+{
+namespace
+{
+    // 2^-52: a -313 dB floor so the logarithm of a silent envelope stays finite.
+    constexpr double envelopeFloor = 2.220446049250313e-16;
+
+    // Memories below this are flushed to zero once per block. It is far below anything
+    // audible or measurable in the gain computer, yet far above the subnormal range,
+    // where slow decays would otherwise linger (rounding holds them there) and every
+    // operation on them costs many times more.
+    constexpr double tinyState = 1.0e-100;
+} // namespace
+
+void CorvaneDsp::processFloat (int numSamples, const float* const* inputs, float* const* outputs)
+{
+    processBlock (numSamples, inputs, outputs);
+}
+
+void CorvaneDsp::processDouble (int numSamples, const double* const* inputs, double* const* outputs)
+{
+    processBlock (numSamples, inputs, outputs);
+}
+
+template <typename Sample>
+void CorvaneDsp::processBlock (int numSamples, const Sample* const* inputs, Sample* const* outputs)
+{
+    // Channels beyond the fixed per-channel arrays are neither read nor written.
+    const int ins = std::clamp (numInputChannels, 0, maxChannels);
+    const int ch = std::min (ins, std::clamp (numOutputChannels, 0, maxChannels));
+    if (numSamples < 1)
+        return;
+
+    const double inv = ch > 0 ? 1.0 / ch : 0.0;
+    const int32_t mode = meterMode;
+    for (int frame = 0; frame < numSamples; ++frame)
+        processFrame (frame, ins, ch, inv, mode, inputs, outputs);
+
+    // A NaN or infinity that got into a memory would stay there for good.
+    if (! sanitiseRunningState (ch))
+        resetRunningState();
+}
+
+template <typename Sample>
+void CorvaneDsp::processFrame (int frame, int ins, int ch, double inv, int32_t mode, const Sample* const* inputs,
+                               Sample* const* outputs)
+{
+    glide();
+    minGain = 1.0;
+
+    // The whole frame is read before anything is written: in-place processing is safe.
+    std::array<double, maxChannels> x;
+    for (int i = 0; i < ins; ++i)
+        x[(size_t) i] = static_cast<double> (inputs[i][frame]);
+
+    double peakIn = 0.0;
+    double peakOut = 0.0;
+    if (ch > 0)
+    {
+        std::array<double, maxChannels> f, d, g;
+        double sum = 0.0;
+        for (int c = 0; c < ch; ++c)
+        {
+            const size_t k = (size_t) c;
+            f[k] = filteredSideChain (c, x[k], x[(size_t) ((ch + c) % ins)]);
+            d[k] = detect (c, f[k]);
+            sum = sum + d[k];
+        }
+
+        const double avg = sum * inv;
+        for (int c = 0; c < ch; ++c)
+            g[(size_t) c] = computeGain (c, d[(size_t) c], avg);
+
+        for (int c = 0; c < ch; ++c)
+        {
+            const size_t k = (size_t) c;
+            const double input = x[k];
+            const double wet = (smoothed[Slot::makeUpGain] * g[k]) * input;
+            const double y = input + (wet - input) * smoothed[Slot::mix];
+            const double z = y + (f[k] - y) * smoothed[Slot::listen];
+            const double out = input + (z - input) * smoothed[Slot::power];
+            outputs[c][frame] = static_cast<Sample> (out);
+
+            peakOut = std::max (peakOut, std::abs (z));
+            peakIn = std::max (peakIn, std::abs (input));
+            minGain = std::min (minGain, g[k]);
+        }
+    }
+    advanceNeedle (mode, peakIn, peakOut);
+}
+
+void CorvaneDsp::glide()
+{
+    for (size_t i = 0; i < Slot::count; ++i)
+        smoothed[i] = smoothed[i] + (targets[i] - smoothed[i]) * smoothCoeff;
+}
+
+// Source selection, low cut, high cut and optional inversion of channel c's key signal.
+double CorvaneDsp::filteredSideChain (int c, double own, double external)
+{
+    const size_t k = (size_t) c;
+    const double s = own + (external - own) * smoothed[Slot::extSideChain];
+    const double w = DSP::processBiquad (&smoothed[Slot::lowCut], lowCutState[k].data(), s);
+    const double v = DSP::processBiquad (&smoothed[Slot::highCut], highCutState[k].data(), w);
+    return v + ((s - v) - v) * smoothed[Slot::invert];
+}
+
+// Every detector's measurement runs in every frame, so switching detectors causes no
+// start-up transient.
+double CorvaneDsp::detect (int c, double f)
+{
+    const size_t k = (size_t) c;
+    const double a = processAllpassChain (hilbertCoeffsA.get(), hilbertCountA, hilbertStateA.get() + c,
+                                          hilbertChannels, f);
+    const double b = processAllpassChain (hilbertCoeffsB.get(), hilbertCountB, hilbertStateB.get() + c,
+                                          hilbertChannels, f);
+    rmsState[k] = rmsState[k] + (f * f - rmsState[k]) * rmsCoeff;
+
+    switch (detectorMode)
+    {
+        case 0: return std::sqrt (a * a + b * b) * 0.5;
+        case 1: return std::abs (f);
+        case 2: return std::max (f, 0.0);
+        case 3: return std::sqrt (rmsState[k]);
+        default: return 0.0;
+    }
+}
+
+// Link, attack/release envelope and the static curve: a blend, in dB, of a hard knee
+// and a 3 dB log-sum-exp soft knee.
+double CorvaneDsp::computeGain (int c, double detected, double average)
+{
+    const size_t k = (size_t) c;
+    const double l = detected + (average - detected) * smoothed[Slot::link];
+    const double coeff = l > envelope[k] ? envelopeCoeffs[0] : envelopeCoeffs[1];
+    envelope[k] = envelope[k] + (l - envelope[k]) * coeff;
+
+    const double over = 20.0 * std::log10 (std::max (envelope[k], envelopeFloor)) - smoothed[Slot::thresholdDb];
+    const double soft = std::log (std::exp (over / 3.0) + 1.0) * 3.0;
+    const double hard = std::max (over, 0.0);
+    const double gainDb = (soft + (hard - soft) * smoothed[Slot::knee]) * smoothed[Slot::slope];
+    return std::pow (10.0, gainDb / 20.0);
+}
+
+void CorvaneDsp::advanceNeedle (int32_t mode, double peakIn, double peakOut)
+{
+    double target = 0.0;
+    switch (mode)
+    {
+        case 0: target = (peakIn * meterLevelScale) * meterRestPosition; break;
+        case 1: target = (peakOut * meterLevelScale) * meterRestPosition; break;
+        case 2: target = minGain * meterRestPosition; break;
+        default: break;
+    }
+    const double needle = meterValue.load (std::memory_order_relaxed);
+    const double moved = needle + (std::abs (target) - needle) * meterCoeff;
+    meterValue.store (std::clamp (moved, 0.0, 1.0), std::memory_order_relaxed);
+}
+
+// Flushes tiny memories to zero and reports whether all of them are still finite.
+bool CorvaneDsp::sanitiseRunningState (int ch)
+{
+    bool finite = true;
+    const auto visit = [&finite] (double& value)
+    {
+        finite = std::isfinite (value) && finite;
+        if (std::abs (value) < tinyState)
+            value = 0.0;
+    };
+
+    for (double& value : smoothed)
+        visit (value);
+    for (size_t c = 0; c < (size_t) ch; ++c)
+    {
+        for (double& value : lowCutState[c])
+            visit (value);
+        for (double& value : highCutState[c])
+            visit (value);
+        visit (rmsState[c]);
+        visit (envelope[c]);
+    }
+    for (int i = 0; i < hilbertCountA * hilbertChannels; ++i)
+        visit (hilbertStateA[(size_t) i]);
+    for (int i = 0; i < hilbertCountB * hilbertChannels; ++i)
+        visit (hilbertStateB[(size_t) i]);
+
+    if (! std::isfinite (meterValue.load (std::memory_order_relaxed)))
+        meterValue.store (meterMode == 2 ? meterRestPosition : 0.0, std::memory_order_relaxed);
+    return finite;
+}
+} // namespace Quill
