@@ -106,13 +106,17 @@ private:
     void processFrame (int frame, int ins, int ch, double inv, int32_t mode, const Sample* const* inputs,
                        Sample* const* outputs);
 
+    using Frame = std::array<double, maxChannels>; // one value per channel
+
     void glide();
     double filteredSideChain (int c, double own, double external);
     double detect (int c, double f);
-    double computeGain (int c, double detected, double average);
+    void levelsOverThreshold (int ch, const Frame& detected, double avg, Frame& over);
+    void staticCurveGains (int ch, const Frame& over, Frame& gains);
     void advanceNeedle (int32_t mode, double peakIn, double peakOut);
     bool sanitiseRunningState (int ch);
 
     bool prepared = false;
+    std::array<int, maxChannels> sideChainSource {}; // input that keys each channel with "Ext SC" on
 };
 } // namespace Quill

@@ -44,6 +44,10 @@ void CorvaneDsp::processBlock (int numSamples, const Sample* const* inputs, Samp
 
     const double inv = ch > 0 ? 1.0 / ch : 0.0;
     const int32_t mode = meterMode;
+    // With "Ext SC" on, channel c is keyed from the input ch places further on, wrapping
+    // around the input count.
+    for (int c = 0; c < ch; ++c)
+        sideChainSource[(size_t) c] = (ch + c) % ins;
     for (int frame = 0; frame < numSamples; ++frame)
         processFrame (frame, ins, ch, inv, mode, inputs, outputs);
 
@@ -60,7 +64,7 @@ void CorvaneDsp::processFrame (int frame, int ins, int ch, double inv, int32_t m
     minGain = 1.0;
 
     // The whole frame is read before anything is written: in-place processing is safe.
-    std::array<double, maxChannels> x;
+    Frame x;
     for (int i = 0; i < ins; ++i)
         x[(size_t) i] = static_cast<double> (inputs[i][frame]);
 
@@ -68,19 +72,20 @@ void CorvaneDsp::processFrame (int frame, int ins, int ch, double inv, int32_t m
     double peakOut = 0.0;
     if (ch > 0)
     {
-        std::array<double, maxChannels> f, d, g;
+        Frame f, d, g;
         double sum = 0.0;
         for (int c = 0; c < ch; ++c)
         {
             const size_t k = (size_t) c;
-            f[k] = filteredSideChain (c, x[k], x[(size_t) ((ch + c) % ins)]);
+            f[k] = filteredSideChain (c, x[k], x[(size_t) sideChainSource[k]]);
             d[k] = detect (c, f[k]);
             sum = sum + d[k];
         }
 
         const double avg = sum * inv;
-        for (int c = 0; c < ch; ++c)
-            g[(size_t) c] = computeGain (c, d[(size_t) c], avg);
+        Frame over;
+        levelsOverThreshold (ch, d, avg, over);
+        staticCurveGains (ch, over, g);
 
         for (int c = 0; c < ch; ++c)
         {
@@ -137,20 +142,36 @@ double CorvaneDsp::detect (int c, double f)
     }
 }
 
-// Link, attack/release envelope and the static curve: a blend, in dB, of a hard knee
-// and a 3 dB log-sum-exp soft knee.
-double CorvaneDsp::computeGain (int c, double detected, double average)
+// Link and attack/release envelope, then the envelope's level over the threshold.
+void CorvaneDsp::levelsOverThreshold (int ch, const Frame& detected, double avg, Frame& over)
 {
-    const size_t k = (size_t) c;
-    const double l = detected + (average - detected) * smoothed[Slot::link];
-    const double coeff = l > envelope[k] ? envelopeCoeffs[0] : envelopeCoeffs[1];
-    envelope[k] = envelope[k] + (l - envelope[k]) * coeff;
+    for (size_t c = 0; c < (size_t) ch; ++c)
+    {
+        const double l = detected[c] + (avg - detected[c]) * smoothed[Slot::link];
+        // Attack while the level rises above the envelope, release otherwise (NaN included).
+        const double coeff = envelopeCoeffs[l > envelope[c] ? 0 : 1];
+        envelope[c] = envelope[c] + (l - envelope[c]) * coeff;
+        over[c] = 20.0 * std::log10 (std::max (envelope[c], envelopeFloor)) - smoothed[Slot::thresholdDb];
+    }
+}
 
-    const double over = 20.0 * std::log10 (std::max (envelope[k], envelopeFloor)) - smoothed[Slot::thresholdDb];
-    const double soft = std::log (std::exp (over / 3.0) + 1.0) * 3.0;
-    const double hard = std::max (over, 0.0);
-    const double gainDb = (soft + (hard - soft) * smoothed[Slot::knee]) * smoothed[Slot::slope];
-    return std::pow (10.0, gainDb / 20.0);
+// The static curve: a blend, in dB, of a hard knee and a 3 dB log-sum-exp soft knee.
+// Each step runs across all channels before the next one starts: the channels' chains of
+// transcendental functions dominate the cost, and this lets the CPU overlap them.
+void CorvaneDsp::staticCurveGains (int ch, const Frame& over, Frame& gains)
+{
+    Frame softExp, exponent;
+    for (size_t c = 0; c < (size_t) ch; ++c)
+        softExp[c] = std::exp (over[c] / 3.0);
+    for (size_t c = 0; c < (size_t) ch; ++c)
+    {
+        const double soft = std::log (softExp[c] + 1.0) * 3.0;
+        const double hard = std::max (over[c], 0.0);
+        const double gainDb = (soft + (hard - soft) * smoothed[Slot::knee]) * smoothed[Slot::slope];
+        exponent[c] = gainDb / 20.0;
+    }
+    for (size_t c = 0; c < (size_t) ch; ++c)
+        gains[c] = std::pow (10.0, exponent[c]);
 }
 
 void CorvaneDsp::advanceNeedle (int32_t mode, double peakIn, double peakOut)
