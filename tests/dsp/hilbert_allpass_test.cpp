@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <vector>
 
 namespace
@@ -159,5 +160,17 @@ TEST (HilbertDesign, InterleavedChannelsRunIndependently)
         const double y0 = Quill::processAllpassChain (d.pathA.data(), count, shared.data(), 2, x);
         Quill::processAllpassChain (d.pathA.data(), count, shared.data() + 1, 2, -3.0 * x + 0.2);
         EXPECT_EQ (y0, Quill::processAllpassChain (d.pathA.data(), count, alone.data(), 1, x)) << n;
+    }
+}
+
+// Rates no host uses must not make the order computation undefined or huge.
+TEST (HilbertDesign, NonsenseRatesGiveBoundedChains)
+{
+    for (double fs : { 0.0, -48000.0, 1.0, 1e12, std::numeric_limits<double>::quiet_NaN(),
+                       std::numeric_limits<double>::infinity() })
+    {
+        const Quill::HilbertDesign d = Quill::designHilbertPair (fs);
+        EXPECT_GE (d.pathB.size(), 1u) << fs;
+        EXPECT_LE (d.pathA.size() + d.pathB.size(), 64u) << fs;
     }
 }
