@@ -1,0 +1,76 @@
+#include "test_audio_files.h"
+
+#include <gtest/gtest.h>
+
+using namespace RenderTest;
+
+namespace
+{
+struct BadCase
+{
+    const char* what;
+    std::vector<juce::String> args; // "@name" is a file in the test's folder
+    const char* message;            // part of the one line on standard error
+};
+
+juce::StringArray resolve (const TempFolder& dir, const std::vector<juce::String>& args)
+{
+    juce::StringArray resolved;
+    for (const auto& arg : args)
+        resolved.add (arg.startsWith ("@") ? (dir / arg.substring (1)).getFullPathName() : arg);
+    return resolved;
+}
+
+// Everything a case may refer to, and an OUT from an earlier run that must survive.
+void writeFixtures (const TempFolder& dir)
+{
+    writeAudio (dir / "in.wav", tone (2, 0.2, 48000.0, 0.5));
+    writeAudio (dir / "key.wav", tone (1, 0.2, 48000.0, 0.5));
+    writeAudio (dir / "three.wav", tone (3, 0.2, 48000.0, 0.5));
+    writeAudio (dir / "key44k.wav", tone (1, 0.2, 44100.0, 0.5), 44100.0);
+    (dir / "notes.wav").replaceWithText ("not audio at all");
+    (dir / "folder.wav").createDirectory();
+    (dir / "out.wav").replaceWithText ("the previous render");
+}
+} // namespace
+
+// Each bad input: exit status 2, one line on standard error naming the problem, the
+// earlier OUT untouched and no other file left behind.
+TEST (BadInput, ExitsWithStatusTwoAndWritesNothing)
+{
+    const BadCase cases[] = {
+        { "missing IN", { "@missing.wav", "@out.wav" }, "IN: no such file" },
+        { "IN is a folder", { "@folder.wav", "@out.wav" }, "IN: is a folder" },
+        { "IN not audio", { "@notes.wav", "@out.wav" }, "IN: not an audio file in a known format" },
+        { "IN three channels", { "@three.wav", "@out.wav" }, "IN: 3 channels; the compressor takes 1 or 2" },
+        { "missing SC", { "@in.wav", "@out.wav", "--sidechain", "@nokey.wav" }, "SC: no such file" },
+        { "SC three channels", { "@in.wav", "@out.wav", "--sidechain", "@three.wav" }, "SC: 3 channels" },
+        { "SC other rate", { "@in.wav", "@out.wav", "--sidechain", "@key44k.wav" }, "SC: sample rate 44100 Hz" },
+        { "unknown OUT format", { "@in.wav", "@out.xyz" }, "OUT: unknown format \".xyz\"" },
+        { "OUT folder missing", { "@in.wav", "@nowhere/out.wav" }, "OUT: cannot write into the folder" },
+        { "PLOT folder missing", { "@in.wav", "@out.wav", "--plot", "@nowhere/p.png" }, "PLOT: cannot write" },
+        { "unknown preset", { "@in.wav", "@out.wav", "--preset", "Loudest" }, "no program named \"Loudest\"" },
+        { "preset index", { "@in.wav", "@out.wav", "--preset", "15" }, "no program 15" },
+        { "unknown parameter", { "@in.wav", "@out.wav", "--set", "Drive=3 dB" }, "no parameter named \"Drive\"" },
+        { "value not parsed", { "@in.wav", "@out.wav", "--set", "Threshold=loud" }, "\"Threshold\" cannot be \"loud\"" },
+        { "unknown choice", { "@in.wav", "@out.wav", "--set", "Detector=Fancy" }, "\"Detector\" cannot be \"Fancy\"" },
+        { "raw out of range", { "@in.wav", "@out.wav", "--set-raw", "Mix=1.5" }, "\"Mix\" cannot be \"1.5\"" },
+        { "unknown option", { "@in.wav", "@out.wav", "--wet" }, "unknown option \"--wet\"" },
+        { "no files", {}, "needs an input and an output file" },
+    };
+
+    for (const auto& c : cases)
+    {
+        TempFolder dir;
+        writeFixtures (dir);
+        const auto before = dir.fileNames();
+
+        const auto run = runRenderer (resolve (dir, c.args), true);
+        EXPECT_EQ (run.exitCode, 2) << c.what;
+        EXPECT_TRUE (run.output.startsWith ("corvane-render: ")) << c.what << ": " << run.output;
+        EXPECT_TRUE (run.output.contains (c.message)) << c.what << ": " << run.output;
+        EXPECT_EQ (run.output.indexOfChar ('\n'), run.output.length() - 1) << c.what << ": one line, " << run.output;
+        EXPECT_EQ ((dir / "out.wav").loadFileAsString(), "the previous render") << c.what;
+        EXPECT_EQ (dir.fileNames(), before) << c.what;
+    }
+}

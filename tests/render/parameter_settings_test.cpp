@@ -1,0 +1,115 @@
+#include "corvane_presets.h"
+#include "corvane_processor.h"
+#include "parameter_settings.h"
+#include "render_error.h"
+
+#include <gtest/gtest.h>
+
+namespace Quill::Render
+{
+namespace
+{
+    juce::String textAfter (CorvaneProcessor& processor, const char* name, const char* value, bool raw = false)
+    {
+        applySetting (processor, { name, value, raw });
+        return findParameter (processor, name).getCurrentValueAsText();
+    }
+} // namespace
+
+// Each text goes through the parameter's own text-to-value; the host then shows this.
+TEST (ParameterSettings, TextsReadByTheParametersThemselves)
+{
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        { "Threshold", "-20 dB", "-20.0 dB" },
+        { "Threshold", "-20", "-20.0 dB" },
+        { "threshold", "-60 dB", "-48.0 dB" }, // the parameter limits it
+        { "Ratio", "4:1", "4.0:1" },
+        { "Ratio", "oo:1", "oo:1" },
+        { "SC Low Freq", "Off", "Off" },
+        { "SC Low Freq", "off", "Off" },
+        { "SC Low Freq", "141.4 Hz", "141.4 Hz" },
+        { "SC High Freq", "Off", "Off" },
+        { "SC High Freq", "9.4 kHz", "9.4 kHz" },
+        { "Detector", "RMS", "RMS" },
+        { "detector", "vintage", "Vintage" },
+        { "Power", "Off", "Off" },
+        { "Knee", "25 %", "25.00 %" },
+        { "MkUp Gain", "+6 dB", "6.00 dB" },
+        { "Attack", ".5 ms", "0.500 ms" },
+        { "Release", "1.5 s", "1.500 s" },
+    };
+    for (const auto& [name, text, shown] : cases)
+    {
+        CorvaneProcessor processor;
+        EXPECT_EQ (textAfter (processor, name, text), shown) << name << "=" << text;
+    }
+}
+
+TEST (ParameterSettings, RawValuesArePlain)
+{
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        { "Threshold", "0", "-48.0 dB" },
+        { "Threshold", "1", "0.0 dB" },
+        { "Ratio", "1", "oo:1" },
+        { "Detector", "3", "RMS" }, // a choice's index
+        { "Meter Switch", "0", "In" },
+        { "Mix", "0.5", "50.00 %" },
+    };
+    for (const auto& [name, number, shown] : cases)
+    {
+        CorvaneProcessor processor;
+        EXPECT_EQ (textAfter (processor, name, number, true), shown) << name << "=" << number;
+    }
+}
+
+// Texts a parameter would silently read as something else are refused.
+TEST (ParameterSettings, RefusesWhatDoesNotParse)
+{
+    const std::tuple<const char*, const char*, bool, const char*> cases[] = {
+        { "Loudness", "3 dB", false, "no parameter named \"Loudness\"" },
+        { "Gain Reduction", "0.5", false, "no parameter named" }, // a meter, not an input
+        { "Threshold", "loud", false, "\"Threshold\" cannot be \"loud\"" },
+        { "Threshold", "", false, "cannot be" },
+        { "Ratio", "OO", false, "cannot be" },
+        { "SC High Freq", "Of", false, "cannot be" },
+        { "Detector", "Fancy", false, "expected Hilbert, Peak, Vintage, RMS" },
+        { "Power", "1", false, "expected Off, On" },
+        { "Threshold", "2", true, "a plain number from 0 to 1" },
+        { "Threshold", "-0.1", true, "a plain number from 0 to 1" },
+        { "Threshold", "0.5 dB", true, "a plain number" },
+        { "Threshold", "nan", true, "a plain number" },
+        { "Detector", "4", true, "from 0 to 3" },
+    };
+    for (const auto& [name, value, raw, message] : cases)
+    {
+        CorvaneProcessor processor;
+        try
+        {
+            applySetting (processor, { name, value, raw });
+            ADD_FAILURE() << "accepted " << name << "=" << value;
+        }
+        catch (const BadInput& e)
+        {
+            EXPECT_NE (std::string (e.what()).find (message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST (ParameterSettings, FindsProgramsByIndexOrName)
+{
+    CorvaneProcessor processor;
+    const std::pair<const char*, int> found[] = {
+        { "0", 0 },
+        { "14", 14 },
+        { "Default", 0 },
+        { "Corvane - Bass Ducker SC", 2 },
+        { "bass ducker sc", 2 },
+        { "CORVANE - 808 COMP SC", 11 },
+    };
+    for (const auto& [text, index] : found)
+        EXPECT_EQ (findProgram (processor, text), index) << text;
+
+    for (const char* missing : { "15", "99999999", "Ducker", "-1", "Corvane" })
+        EXPECT_THROW (findProgram (processor, missing), BadInput) << missing;
+}
+} // namespace Quill::Render

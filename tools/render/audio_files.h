@@ -1,0 +1,55 @@
+#pragma once
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <memory>
+
+namespace Quill::Render
+{
+inline constexpr int maxFileChannels = 2;
+
+// Opens IN or SC for reading. `role` names the file in messages ("IN", "SC").
+// Throws BadInput for a missing or unreadable file, an unknown format or more than two
+// channels.
+std::unique_ptr<juce::AudioFormatReader> openAudioFile (juce::AudioFormatManager& formats, const juce::File& file,
+                                                        const juce::String& role);
+
+struct OutputFormat
+{
+    juce::AudioFormat* format = nullptr;
+    int bitsPerSample = 0;
+};
+
+// The input's format and bit depth, unless OUT's extension names another format; then the
+// bit depth nearest the input's that the format can write. Throws BadInput.
+OutputFormat chooseOutputFormat (juce::AudioFormatManager& formats, const juce::File& output,
+                                 const juce::AudioFormatReader& input);
+
+// A file written under a temporary name in the target's folder and moved onto the target
+// only by commit(): an interrupted or failed run leaves the target as it was.
+class PendingFile
+{
+public:
+    // Throws BadInput when the folder cannot be written.
+    PendingFile (const juce::File& target, const juce::String& role);
+
+    // The stream to write; null once handed over with releaseStream().
+    juce::FileOutputStream* stream() const { return output.get(); }
+    std::unique_ptr<juce::FileOutputStream> releaseStream() { return std::move (output); }
+
+    // Replaces the target. Throws RenderFailure.
+    void commit();
+
+private:
+    juce::TemporaryFile temporary;
+    std::unique_ptr<juce::FileOutputStream> output;
+    juce::String role;
+};
+
+// A writer onto the pending file's stream. Throws BadInput.
+std::unique_ptr<juce::AudioFormatWriter> createWriter (const OutputFormat& format, PendingFile& file,
+                                                       double sampleRate, int channels);
+
+// Format names for messages: "WAV, AIFF, FLAC, ...".
+juce::String formatNames (juce::AudioFormatManager& formats);
+} // namespace Quill::Render

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "render_options.h"
+
+#include "base_processor.h"
+
+namespace Quill::Render
+{
+struct PlaybackFormat
+{
+    double sampleRate = 48000.0;
+    int blockSize = 512;
+    int mainChannels = 2;      // main input and output
+    int sideChainChannels = 0; // 0: side-chain bus disabled
+    bool doublePrecision = false;
+
+    int totalChannels() const { return mainChannels + sideChainChannels; }
+};
+
+// Drives the processor through what a host does before an offline render: negotiates
+// the buses, prepares it, selects the program, applies the parameter changes and starts
+// playback. Throws BadInput for an unsupported layout, program or setting.
+void prepareAsHost (BaseProcessor& processor, const PlaybackFormat& format, const juce::String& preset,
+                    const std::vector<ParameterSetting>& settings);
+
+// A block of no samples: forwards pending parameter changes without touching audio.
+void processEmptyBlock (BaseProcessor& processor, const PlaybackFormat& format);
+} // namespace Quill::Render

@@ -1,0 +1,31 @@
+#include "render_command.h"
+
+#include <juce_events/juce_events.h>
+
+#include <csignal>
+#include <iostream>
+
+namespace
+{
+std::atomic<bool> stopRequested { false };
+
+// Lets the render loop stop between blocks and remove its temporary files.
+extern "C" void requestStop (int)
+{
+    stopRequested.store (true);
+}
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    // The processor's parameter state starts timers, and the plot's fonts need JUCE's
+    // GUI support; neither opens a window.
+    juce::ScopedJuceInitialiser_GUI juceSupport;
+    std::signal (SIGINT, requestStop);
+    std::signal (SIGTERM, requestStop);
+
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+    return Quill::Render::runCommandLine (args, std::cout, std::cerr, stopRequested);
+}

@@ -1,0 +1,127 @@
+#include "parameter_settings.h"
+
+#include "render_error.h"
+
+#include <cmath>
+
+namespace Quill::Render
+{
+namespace
+{
+    bool startsWithNumber (const juce::String& text)
+    {
+        auto p = text.trimStart().getCharPointer();
+        if (*p == '+' || *p == '-')
+            ++p;
+        if (*p == '.')
+            ++p;
+        return juce::CharacterFunctions::isDigit (*p);
+    }
+
+    juce::String quoted (const juce::String& text) { return "\"" + text + "\""; }
+
+    [[noreturn]] void throwBadValue (const juce::RangedAudioParameter& parameter, const juce::String& text,
+                                     const juce::String& expected)
+    {
+        throw BadInput (("\"" + parameter.getName (64) + "\" cannot be " + quoted (text) + ": expected " + expected)
+                            .toStdString());
+    }
+
+    juce::String choiceList (const juce::StringArray& choices)
+    {
+        return choices.joinIntoString (", ");
+    }
+
+    float valueFromChoiceText (juce::RangedAudioParameter& parameter, const juce::StringArray& choices,
+                               const juce::String& text)
+    {
+        for (const auto& name : choices)
+            if (name.equalsIgnoreCase (text))
+                return parameter.getValueForText (name);
+        throwBadValue (parameter, text, choiceList (choices));
+    }
+
+    // A few texts are words rather than numbers ("Off", "oo:1"): a word is accepted when
+    // the parameter shows the value it reads as that same word.
+    bool isParameterWord (juce::RangedAudioParameter& parameter, const juce::String& text)
+    {
+        return parameter.getText (parameter.getValueForText (text), 64).equalsIgnoreCase (text);
+    }
+
+    bool parsePlainNumber (const juce::String& text, double& result)
+    {
+        const auto utf8 = text.trim().toStdString();
+        char* end = nullptr;
+        result = std::strtod (utf8.c_str(), &end);
+        return ! utf8.empty() && end == utf8.c_str() + utf8.size() && std::isfinite (result);
+    }
+} // namespace
+
+std::vector<juce::RangedAudioParameter*> inputParameters (BaseProcessor& processor)
+{
+    std::vector<juce::RangedAudioParameter*> parameters;
+    for (int i = 0; i < processor.numParameters; ++i)
+        if (auto* parameter = processor.parameterState.getParameter (processor.parameterIds[(size_t) i]))
+            parameters.push_back (parameter);
+    return parameters;
+}
+
+juce::RangedAudioParameter& findParameter (BaseProcessor& processor, const juce::String& name)
+{
+    for (auto* parameter : inputParameters (processor))
+        if (parameter->getName (64).equalsIgnoreCase (name))
+            return *parameter;
+    throw BadInput (("no parameter named " + quoted (name) + " (see --list-params)").toStdString());
+}
+
+float valueFromText (juce::RangedAudioParameter& parameter, const juce::String& text)
+{
+    if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (&parameter))
+        return valueFromChoiceText (parameter, choice->choices, text);
+    if (! startsWithNumber (text) && ! isParameterWord (parameter, text))
+        throwBadValue (parameter, text, "a number such as " + quoted (parameter.getCurrentValueAsText()));
+    return parameter.getValueForText (text);
+}
+
+float valueFromPlain (juce::RangedAudioParameter& parameter, const juce::String& number)
+{
+    const auto& range = parameter.getNormalisableRange();
+    const auto limits = juce::String (range.start) + " to " + juce::String (range.end);
+    double plain = 0.0;
+    if (! parsePlainNumber (number, plain))
+        throwBadValue (parameter, number, "a plain number from " + limits);
+    if (plain < range.start || plain > range.end)
+        throwBadValue (parameter, number, "a plain number from " + limits);
+    return range.convertTo0to1 ((float) plain);
+}
+
+void applySetting (BaseProcessor& processor, const ParameterSetting& setting)
+{
+    auto& parameter = findParameter (processor, setting.name);
+    const float value = setting.raw ? valueFromPlain (parameter, setting.value)
+                                    : valueFromText (parameter, setting.value);
+    // What a plug-in wrapper does for a change that comes from the host: no gesture.
+    parameter.setValue (value);
+    parameter.sendValueChangedMessageToListeners (value);
+}
+
+int findProgram (juce::AudioProcessor& processor, const juce::String& nameOrIndex)
+{
+    const int count = processor.getNumPrograms();
+    if (nameOrIndex.containsOnly ("0123456789") && nameOrIndex.isNotEmpty())
+    {
+        const int index = nameOrIndex.length() <= 4 ? nameOrIndex.getIntValue() : count;
+        if (index < count)
+            return index;
+        throw BadInput (("no program " + nameOrIndex + ": programs are 0 to " + juce::String (count - 1)).toStdString());
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        const auto name = processor.getProgramName (i);
+        const auto shortName = name.fromFirstOccurrenceOf (" - ", false, false);
+        if (name.equalsIgnoreCase (nameOrIndex) || shortName.equalsIgnoreCase (nameOrIndex))
+            return i;
+    }
+    throw BadInput (("no program named " + quoted (nameOrIndex) + " (see --list-presets)").toStdString());
+}
+} // namespace Quill::Render

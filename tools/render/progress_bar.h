@@ -1,0 +1,33 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+
+namespace Quill::Render
+{
+// A one-line progress bar on standard error, redrawn in place. It shows only when
+// standard error is a terminal and the file is long enough to be worth waiting for.
+class ProgressBar
+{
+public:
+    static constexpr double minimumSeconds = 5.0;
+
+    ProgressBar (juce::int64 totalSamples, double sampleRate);
+    ~ProgressBar();
+
+    void update (juce::int64 doneSamples);
+    void finish(); // erases the bar
+
+    // The bar's text, e.g. "[#####...............]  25%  0:15 / 1:00".
+    static juce::String barText (juce::int64 done, juce::int64 total, double sampleRate);
+
+private:
+    juce::int64 total;
+    double rate;
+    bool visible;
+    int lastPercent = -1;
+};
+
+// Minutes and seconds ("1:05"), or hours too ("1:02:05").
+juce::String clockText (double seconds);
+} // namespace Quill::Render

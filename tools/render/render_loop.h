@@ -1,0 +1,25 @@
+#pragma once
+
+#include "host_session.h"
+#include "level_meter.h"
+#include "progress_bar.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <atomic>
+
+namespace Quill::Render
+{
+struct RenderStreams
+{
+    juce::AudioFormatReader& input;
+    juce::AudioFormatReader* sideChain; // null without a side chain
+    juce::AudioFormatWriter& output;
+};
+
+// Streams the input through the prepared processor block by block into the writer, with
+// the side chain read in step (silence after its end). Only one block is held in memory.
+// Throws RenderFailure on a read or write error and Interrupted when `stop` becomes true.
+void renderStream (BaseProcessor& processor, const PlaybackFormat& format, RenderStreams streams, LevelMeter& meter,
+                   ProgressBar& progress, const std::atomic<bool>& stop);
+} // namespace Quill::Render

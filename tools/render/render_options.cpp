@@ -1,0 +1,130 @@
+#include "render_options.h"
+
+#include "render_error.h"
+
+namespace Quill::Render
+{
+namespace
+{
+    juce::File fileArgument (const juce::String& path)
+    {
+        return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+    }
+
+    ParameterSetting parseSetting (const juce::String& option, const juce::String& text)
+    {
+        const int equals = text.indexOfChar ('=');
+        const auto name = text.substring (0, equals).trim();
+        if (equals < 0 || name.isEmpty())
+            throw BadInput ((option + " needs Name=Value, got \"" + text + "\"").toStdString());
+        return { name, text.substring (equals + 1).trim(), option == "--set-raw" };
+    }
+
+    int parseBlockSize (const juce::String& text)
+    {
+        const bool digitsOnly = text.isNotEmpty() && text.containsOnly ("0123456789") && text.length() <= 6;
+        const int size = digitsOnly ? text.getIntValue() : 0;
+        if (size < 1 || size > maxBlockSize)
+            throw BadInput (("--block needs a whole number from 1 to " + juce::String (maxBlockSize) + ", got \""
+                             + text + "\"")
+                                .toStdString());
+        return size;
+    }
+
+    // Takes the value that follows an option, or reports that it is missing.
+    juce::String valueOf (const juce::StringArray& args, int& i)
+    {
+        if (i + 1 >= args.size())
+            throw BadInput ((args[i] + " needs a value").toStdString());
+        return args[++i];
+    }
+
+    void checkFiles (const RenderOptions& options, const juce::StringArray& positional)
+    {
+        if (options.mode != RenderOptions::Mode::render)
+        {
+            if (! positional.isEmpty())
+                throw BadInput ("--list-presets and --list-params take no files");
+            return;
+        }
+        if (positional.size() < 2)
+            throw BadInput ("needs an input and an output file (see --help)");
+        if (positional.size() > 2)
+            throw BadInput (("unexpected argument \"" + positional[2] + "\"").toStdString());
+    }
+} // namespace
+
+RenderOptions parseArguments (const juce::StringArray& args)
+{
+    RenderOptions options;
+    juce::StringArray positional;
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& arg = args[i];
+        if (arg == "--help" || arg == "-h")
+            options.mode = RenderOptions::Mode::help;
+        else if (arg == "--list-presets")
+            options.mode = RenderOptions::Mode::listPresets;
+        else if (arg == "--list-params")
+            options.mode = RenderOptions::Mode::listParameters;
+        else if (arg == "--sidechain")
+            options.sideChain = fileArgument (valueOf (args, i));
+        else if (arg == "--preset")
+            options.preset = valueOf (args, i).trim();
+        else if (arg == "--set" || arg == "--set-raw")
+            options.settings.push_back (parseSetting (arg, valueOf (args, i)));
+        else if (arg == "--block")
+            options.blockSize = parseBlockSize (valueOf (args, i));
+        else if (arg == "--double")
+            options.doublePrecision = true;
+        else if (arg == "--plot")
+            options.plot = fileArgument (valueOf (args, i));
+        else if (arg.startsWith ("-") && arg.length() > 1)
+            throw BadInput (("unknown option \"" + arg + "\" (see --help)").toStdString());
+        else
+            positional.add (arg);
+    }
+
+    if (options.mode == RenderOptions::Mode::help)
+        return options;
+    checkFiles (options, positional);
+    if (options.mode == RenderOptions::Mode::render)
+    {
+        options.input = fileArgument (positional[0]);
+        options.output = fileArgument (positional[1]);
+    }
+    return options;
+}
+
+juce::String usageText()
+{
+    return R"(Renders an audio file through the Corvane compressor, exactly as a plug-in host runs it.
+
+usage: corvane-render IN OUT [options]
+       corvane-render --list-presets
+       corvane-render --list-params [--preset P] [--set "Name=Value"]...
+
+IN is a WAV, AIFF or FLAC file (1 or 2 channels, any sample rate). OUT is written in
+IN's format and bit depth unless its extension names another format (.wav, .aiff, .flac).
+
+options:
+  --sidechain SC        key the compressor from SC (1 or 2 channels, same sample rate as IN;
+                        padded with silence or cut to IN's length). The compressor listens
+                        to it when its "Ext SC" parameter is On.
+  --preset NAME|INDEX   start from a factory program (see --list-presets)
+  --set "Name=Value"    set a parameter from the text the host shows, e.g.
+                        "Threshold=-20 dB", "Ratio=4:1", "SC Low Freq=Off", "Detector=RMS"
+  --set-raw "Name=X"    set a parameter's plain value: 0 to 1, or a choice's index
+  --block N             process in blocks of N samples (default 512); gain reduction is
+                        metered once per block
+  --double              process in double precision
+  --plot PLOT.png       draw input and output level and the gain reduction over time
+  --list-presets        list the factory programs
+  --list-params         list the parameters with their values and ranges, after --preset
+                        and --set
+  --help                show this text
+
+Exit status: 0 on success, 2 for bad input (nothing is written), 1 if writing failed.
+)";
+}
+} // namespace Quill::Render

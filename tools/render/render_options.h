@@ -1,0 +1,35 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+namespace Quill::Render
+{
+// One --set or --set-raw: a parameter name and the value as typed.
+struct ParameterSetting
+{
+    juce::String name;
+    juce::String value;
+    bool raw = false; // plain number instead of the parameter's own text
+};
+
+struct RenderOptions
+{
+    enum class Mode { render, listPresets, listParameters, help };
+
+    Mode mode = Mode::render;
+    juce::File input, output, sideChain, plot; // sideChain and plot: File() when not given
+    juce::String preset;                        // empty: the parameters' defaults
+    std::vector<ParameterSetting> settings;     // in command-line order
+    int blockSize = 512;
+    bool doublePrecision = false;
+};
+
+inline constexpr int maxBlockSize = 65536;
+
+// Reads the command line (without the program name). Throws BadInput.
+RenderOptions parseArguments (const juce::StringArray& args);
+
+juce::String usageText();
+} // namespace Quill::Render
