@@ -15,3 +15,6 @@ install_bundle() {
 install_bundle "$artefacts/VST3/Corvane.vst3" "$HOME/.vst3"
 install_bundle "$artefacts/LV2/Corvane.lv2" "$HOME/.lv2"
 install_bundle "$artefacts/Standalone/Corvane" "$HOME/.local/bin"
+
+# Render a short synthesised demo through the compressor.
+"$root/tools/demo.sh" "$root/build"

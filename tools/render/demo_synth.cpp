@@ -1,5 +1,6 @@
 // Writes four bars of drums and bass for the demo: drums.wav, kick.wav (the side-chain
-// key) and bass.wav, 48 kHz stereo 24-bit, all synthesised here.
+// key) and bass.wav, 48 kHz stereo 24-bit, all synthesised here. With --mix it sums
+// files into one, so that the demo's result can be heard in context.
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
@@ -56,7 +57,7 @@ void addKick (juce::AudioBuffer<float>& out, double start)
 
 void addSnare (juce::AudioBuffer<float>& out, double start, Noise& noise)
 {
-    addVoice (out, start, 0.3, 0.42f, 0.38f, [&] (double t)
+    addVoice (out, start, 0.3, 0.32f, 0.28f, [&] (double t)
     {
         const double tone = std::sin (twoPi * 190.0 * t) * std::exp (-t / 0.04);
         return (float) (0.6 * tone + noise.next() * std::exp (-t / 0.07));
@@ -105,7 +106,7 @@ void writeDrums (juce::AudioBuffer<float>& kick, juce::AudioBuffer<float>& drums
         addHat (drums, t + 0.5 * beatSeconds, 0.12f, noise);
     }
     for (int c = 0; c < 2; ++c)
-        drums.addFrom (c, 0, kick, c, 0, totalSamples);
+        drums.addFrom (c, 0, kick, c, 0, totalSamples, 0.7f);
 }
 
 void writeBass (juce::AudioBuffer<float>& bass)
@@ -128,16 +129,53 @@ bool save (const juce::AudioBuffer<float>& audio, const juce::File& file)
     stream.release(); // owned by the writer
     return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
 }
+juce::File argumentFile (const char* path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
+
+// Sums stereo files of the demo's length, 3 dB down so that the sum does not clip.
+int mix (const juce::File& output, const std::vector<juce::File>& inputs)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    juce::AudioBuffer<float> sum (2, totalSamples), part (2, totalSamples);
+    sum.clear();
+    for (const auto& input : inputs)
+    {
+        std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (input));
+        if (reader == nullptr || ! reader->read (&part, 0, totalSamples, 0, true, true))
+        {
+            std::cerr << "corvane-demo-synth: cannot read " << input.getFullPathName() << "\n";
+            return 1;
+        }
+        for (int c = 0; c < 2; ++c)
+            sum.addFrom (c, 0, part, c, 0, totalSamples, 0.7f);
+    }
+    if (! save (sum, output))
+    {
+        std::cerr << "corvane-demo-synth: cannot write " << output.getFullPathName() << "\n";
+        return 1;
+    }
+    return 0;
+}
 } // namespace
 
 int main (int argc, char* argv[])
 {
+    if (argc > 3 && juce::String (argv[1]) == "--mix")
+    {
+        std::vector<juce::File> inputs;
+        for (int i = 3; i < argc; ++i)
+            inputs.push_back (argumentFile (argv[i]));
+        return mix (argumentFile (argv[2]), inputs);
+    }
     if (argc != 2)
     {
-        std::cerr << "usage: corvane-demo-synth FOLDER\n";
+        std::cerr << "usage: corvane-demo-synth FOLDER\n       corvane-demo-synth --mix OUT.wav IN.wav...\n";
         return 2;
     }
-    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
+    const auto folder = argumentFile (argv[1]);
     if (! folder.createDirectory())
     {
         std::cerr << "corvane-demo-synth: cannot create " << folder.getFullPathName() << "\n";
@@ -149,6 +187,9 @@ int main (int argc, char* argv[])
         buffer->clear();
     writeDrums (kick, drums);
     writeBass (bass);
+    // Peaks of -1, -3 and -6 dBFS, whatever the voices add up to.
+    for (const auto& [buffer, peak] : { std::pair { &kick, 0.89f }, { &drums, 0.71f }, { &bass, 0.5f } })
+        buffer->applyGain (peak / buffer->getMagnitude (0, totalSamples));
 
     for (const auto& [audio, name] : { std::pair { &drums, "drums.wav" }, { &kick, "kick.wav" }, { &bass, "bass.wav" } })
         if (! save (*audio, folder.getChildFile (name)))
