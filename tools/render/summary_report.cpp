@@ -7,7 +7,9 @@ namespace Quill::Render
 juce::String dbfsText (double gain)
 {
     const double db = toDecibels (gain);
-    return (std::isfinite (db) ? juce::String (db, 1) : juce::String ("-inf")) + " dBFS";
+    if (! std::isfinite (db))
+        return "-inf dBFS";
+    return (db >= 0.05 ? "+" : "") + juce::String (db, 1) + " dBFS";
 }
 
 double realTimeFactor (double audioSeconds, double renderSeconds)
