@@ -4,10 +4,14 @@
 
 #include <cmath>
 
+#include <unistd.h>
+
 namespace RenderTest
 {
+// ctest runs the tests in parallel processes: the process id keeps their folders apart.
 TempFolder::TempFolder()
-    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("render_test", ""))
+    : folder (juce::File::getSpecialLocation (juce::File::tempDirectory)
+                  .getNonexistentChildFile ("render_test_" + juce::String (getpid()), ""))
 {
     folder.createDirectory();
 }
