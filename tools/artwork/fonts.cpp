@@ -1,0 +1,35 @@
+#include "fonts.h"
+
+#include "ArtworkFonts.h"
+#include "CommonBinaryData.h"
+
+namespace Artwork::Fonts
+{
+namespace
+{
+    juce::Font fromMemory (const char* data, int size, float height)
+    {
+        // Each typeface is made once and shared by every font drawn with it.
+        static std::map<const char*, juce::Typeface::Ptr> typefaces;
+        auto& typeface = typefaces[data];
+        if (typeface == nullptr)
+            typeface = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
+        return juce::Font (typeface).withHeight (height);
+    }
+} // namespace
+
+juce::Font regular (float height)
+{
+    return fromMemory (CommonBinaryData::OpenSans_Regular_ttf, CommonBinaryData::OpenSans_Regular_ttfSize, height);
+}
+
+juce::Font semibold (float height)
+{
+    return fromMemory (ArtworkFonts::OpenSans_Semibold_ttf, ArtworkFonts::OpenSans_Semibold_ttfSize, height);
+}
+
+juce::Font bold (float height)
+{
+    return fromMemory (ArtworkFonts::OpenSans_Bold_ttf, ArtworkFonts::OpenSans_Bold_ttfSize, height);
+}
+} // namespace Artwork::Fonts

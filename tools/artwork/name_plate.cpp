@@ -1,0 +1,44 @@
+#include "fonts.h"
+#include "panel_layout.h"
+#include "panel_parts.h"
+#include "text.h"
+
+namespace Artwork::Panel
+{
+namespace
+{
+    namespace Layout = Quill::CorvanePanel;
+
+    void drawRivet (juce::Graphics& g, juce::Point<float> at)
+    {
+        const auto head = juce::Rectangle<float> (3.6f, 3.6f).withCentre (at);
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xffe0e0e0), head.getX(), head.getY(),
+                                                 juce::Colour (0xff4a4a4a), head.getRight(), head.getBottom(), false));
+        g.fillEllipse (head);
+    }
+} // namespace
+
+// The maker's plate under the meter; clicking it opens the about page.
+void drawNamePlate (juce::Graphics& g, const Look& look)
+{
+    const auto r = Layout::aboutHotSpot;
+    const juce::Rectangle<float> plate ((float) r.x, (float) r.y, (float) r.width, (float) r.height);
+    g.setColour (juce::Colours::black.withAlpha (0.5f));
+    g.fillRoundedRectangle (plate.translated (0.0f, 1.2f), 4.0f);
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff1d1f22), 0.0f, plate.getY(),
+                                             juce::Colour (0xff090a0b), 0.0f, plate.getBottom(), false));
+    g.fillRoundedRectangle (plate, 4.0f);
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xffd9d9d9), 0.0f, plate.getY(),
+                                             juce::Colour (0xff5c5c5c), 0.0f, plate.getBottom(), false));
+    g.drawRoundedRectangle (plate.reduced (0.6f), 4.0f, 1.0f);
+    drawRivet (g, { plate.getX() + 7.0f, plate.getCentreY() });
+    drawRivet (g, { plate.getRight() - 7.0f, plate.getCentreY() });
+
+    const auto name = Text::line ("CORVANE", Fonts::bold (19.0f), { plate.getCentreX(), plate.getY() + 14.0f }, 0.32f);
+    g.setGradientFill (juce::ColourGradient (look.ink, 0.0f, plate.getY() + 9.0f,
+                                             look.ink.darker (0.45f), 0.0f, plate.getY() + 19.0f, false));
+    g.fillPath (name);
+    const auto line = Text::line ("DYNAMICS COMPRESSOR", Fonts::semibold (7.0f), { plate.getCentreX(), plate.getY() + 28.0f }, 0.3f);
+    Text::print (g, line, look.fineInk, 0.0f);
+}
+} // namespace Artwork::Panel

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// The pieces the front panel is drawn from. Drawing functions that take a Graphics
+// work in editor pixels (the context is scaled to the picture's resolution); those
+// that take the Image work in its pixels.
+namespace Artwork::Panel
+{
+struct Look
+{
+    bool lit;
+    juce::Colour metal;       // anodised front
+    juce::Colour ink;         // legends
+    juce::Colour fineInk;     // scale numerals and ticks
+    juce::Colour faceCentre;  // meter face, backlit when on
+    juce::Colour faceEdge;
+    juce::Colour faceInk;
+    juce::Colour faceRed;
+};
+
+Look lookFor (bool poweredOn);
+
+void drawMetal (juce::Image& panel, const Look& look);
+void drawRackEars (juce::Image& panel, juce::Graphics& g);
+void drawSections (juce::Graphics& g, const Look& look);
+void drawControlMarkings (juce::Graphics& g, const Look& look);
+void drawMeter (juce::Graphics& g, const Look& look);
+void drawNamePlate (juce::Graphics& g, const Look& look);
+} // namespace Artwork::Panel
