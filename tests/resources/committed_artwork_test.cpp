@@ -1,0 +1,63 @@
+#include "CommonBinaryData.h"
+#include "PluginBinaryData.h"
+#include "artwork.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+namespace
+{
+juce::Image decode (const void* data, size_t size)
+{
+    return juce::ImageFileFormat::loadFrom (data, size);
+}
+
+const char* embedded (const juce::String& identifier, int& size)
+{
+    const char* data = PluginBinaryData::getNamedResource (identifier.toRawUTF8(), size);
+    return data != nullptr ? data : CommonBinaryData::getNamedResource (identifier.toRawUTF8(), size);
+}
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getFormat() != b.getFormat() || a.getBounds() != b.getBounds())
+        return false;
+    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly), db (b, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < a.getHeight(); ++y)
+        if (std::memcmp (da.getLinePointer (y), db.getLinePointer (y), (size_t) (a.getWidth() * da.pixelStride)) != 0)
+            return false;
+    return true;
+}
+} // namespace
+
+// The pictures under resources/ are committed; they must be exactly what the
+// generator draws now, so that a change to the drawing code cannot be forgotten.
+TEST (CommittedArtwork, EmbeddedPicturesAreWhatTheGeneratorDraws)
+{
+    for (const auto& picture : Artwork::pictures())
+    {
+        const auto identifier = Artwork::resourceIdentifier (picture);
+        int size = 0;
+        const char* data = embedded (identifier, size);
+        ASSERT_NE (data, nullptr) << identifier;
+        const auto drawn = Artwork::encodePng (picture.draw());
+        EXPECT_TRUE (samePixels (decode (data, (size_t) size), decode (drawn.getData(), drawn.getSize())))
+            << "resources/" << picture.folder << "/" << picture.fileName
+            << " differs from what the generator draws: run corvane_draw_artwork resources (see README)";
+    }
+}
+
+TEST (CommittedArtwork, EveryEmbeddedPictureIsDrawnByTheGenerator)
+{
+    std::set<std::string> drawn, embeddedPictures;
+    for (const auto& picture : Artwork::pictures())
+        drawn.insert (Artwork::resourceIdentifier (picture).toStdString());
+    for (int i = 0; i < PluginBinaryData::namedResourceListSize; ++i)
+        embeddedPictures.insert (PluginBinaryData::namedResourceList[i]);
+    for (int i = 0; i < CommonBinaryData::namedResourceListSize; ++i)
+        if (juce::String (CommonBinaryData::originalFilenames[i]).endsWith (".png"))
+            embeddedPictures.insert (CommonBinaryData::namedResourceList[i]);
+    EXPECT_EQ (drawn, embeddedPictures);
+}
