@@ -66,6 +66,9 @@ TEST (LevelMeter, ColumnsSplitBlocksAtTheirEdges)
         EXPECT_EQ (columns[k].values, 100) << k;
         EXPECT_FLOAT_EQ (columns[k].smallestGain, k == 4 || k == 5 ? 0.25f : 1.0f) << k;
     }
+    const double quarterDb = 20.0 * std::log10 (4.0);
+    EXPECT_NEAR (columns[4].averageReductionDb(), quarterDb * 52.0 / 100.0, 1e-9);
+    EXPECT_NEAR (columns[5].averageReductionDb(), quarterDb * 12.0 / 100.0, 1e-9);
 }
 
 TEST (LevelMeter, ShortFilesUseOneSamplePerColumn)

@@ -88,6 +88,7 @@ void LevelMeter::addInput (const float* const* channels, int numChannels, int nu
 
 void LevelMeter::addOutput (const float* const* channels, int numChannels, int numSamples, float gain)
 {
+    const double reduction = reductionDb (gain);
     forEachColumn (numSamples, [&] (LevelColumn* column, int offset, int count)
     {
         const auto levels = measure (channels, numChannels, offset, count);
@@ -98,13 +99,12 @@ void LevelMeter::addOutput (const float* const* channels, int numChannels, int n
                 target->outputSquares += levels.squares;
                 target->values += (juce::int64) count * numChannels;
                 target->smallestGain = std::min (target->smallestGain, gain);
+                target->reductionDbSum += reduction * count;
+                target->samples += count;
             }
     });
 
-    const double reduction = reductionDb (gain);
     largestReductionDb = std::max (largestReductionDb, reduction);
-    reductionDbTimesSamples += reduction * numSamples;
-    measuredSamples += numSamples;
     position += numSamples;
 }
 
@@ -119,7 +119,7 @@ LevelSummary LevelMeter::summary() const
     s.inputRms = rms (total.inputSquares);
     s.outputRms = rms (total.outputSquares);
     s.largestReductionDb = largestReductionDb;
-    s.averageReductionDb = measuredSamples > 0 ? reductionDbTimesSamples / (double) measuredSamples : 0.0;
+    s.averageReductionDb = total.averageReductionDb();
     return s;
 }
 } // namespace Quill::Render

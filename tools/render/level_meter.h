@@ -15,6 +15,10 @@ struct LevelColumn
     double outputSquares = 0.0;
     juce::int64 values = 0;     // channel-samples summed
     float smallestGain = 1.0f;  // 1 = no gain reduction
+    double reductionDbSum = 0.0; // gain reduction in dB, summed over the samples
+    juce::int64 samples = 0;
+
+    double averageReductionDb() const { return samples > 0 ? reductionDbSum / (double) samples : 0.0; }
 };
 
 struct LevelSummary
@@ -54,8 +58,6 @@ private:
     juce::int64 columnLength = 1;
     juce::int64 position = 0;
     LevelColumn total;
-    juce::int64 measuredSamples = 0;
-    double reductionDbTimesSamples = 0.0;
     double largestReductionDb = 0.0;
 };
 

@@ -22,6 +22,7 @@ namespace
         const juce::Colour outputPeak { 0xff6fa6de };
         const juce::Colour outputRms { 0xff1c58a8 };
         const juce::Colour reduction { 0xffe0603a };
+        const juce::Colour largestReduction { 0xfff4bda8 };
         const juce::Colour reductionEdge { 0xffa83a1b };
     } // namespace Colours
 
@@ -150,6 +151,8 @@ namespace
         g.strokePath (outputRms, juce::PathStrokeType (2.0f));
     }
 
+    // The largest reduction in each column behind the average one: for long files a
+    // column spans many blocks, and both matter.
     void drawReduction (juce::Graphics& g, const std::vector<LevelColumn>& columns, const DbScale& scale)
     {
         juce::Path edge;
@@ -157,12 +160,15 @@ namespace
         for (size_t i = 0; i < columns.size() && columns[i].values > 0; ++i)
         {
             const int x = scale.area.getX() + (int) i;
-            const float y = scale.y (toDecibels (columns[i].smallestGain));
+            const float largest = scale.y (toDecibels (columns[i].smallestGain));
+            const float average = scale.y (-columns[i].averageReductionDb());
+            g.setColour (Colours::largestReduction);
+            g.drawVerticalLine (x, top, std::max (top, largest));
             g.setColour (Colours::reduction);
-            g.drawVerticalLine (x, top, std::max (top, y));
+            g.drawVerticalLine (x, top, std::max (top, average));
             if (i == 0)
-                edge.startNewSubPath ((float) x + 0.5f, y);
-            edge.lineTo ((float) x + 0.5f, y);
+                edge.startNewSubPath ((float) x + 0.5f, average);
+            edge.lineTo ((float) x + 0.5f, average);
         }
         g.setColour (Colours::reductionEdge);
         g.strokePath (edge, juce::PathStrokeType (1.2f));
@@ -180,7 +186,8 @@ namespace
                                   { "input RMS", Colours::inputRms, 0.0f },
                                   { "output peak", Colours::outputPeak, 1.3f },
                                   { "output RMS", Colours::outputRms, 2.0f },
-                                  { "gain reduction", Colours::reduction, 0.0f } };
+                                  { "gain reduction: average", Colours::reduction, 0.0f },
+                                  { "largest", Colours::largestReduction, 0.0f } };
         g.setFont (font (13.0f));
         int x = levelArea.getRight();
         for (auto it = std::rbegin (entries); it != std::rend (entries); ++it)
