@@ -9,12 +9,7 @@ namespace
 {
     juce::Font fromMemory (const char* data, int size, float height)
     {
-        // Each typeface is made once and shared by every font drawn with it.
-        static std::map<const char*, juce::Typeface::Ptr> typefaces;
-        auto& typeface = typefaces[data];
-        if (typeface == nullptr)
-            typeface = juce::Typeface::createSystemTypefaceFor (data, (size_t) size);
-        return juce::Font (typeface).withHeight (height);
+        return juce::Font (juce::Typeface::createSystemTypefaceFor (data, (size_t) size)).withHeight (height);
     }
 } // namespace
 
