@@ -36,8 +36,8 @@ namespace
     void drawRingLabel (juce::Graphics& g, const juce::String& label, juce::Point<float> centre, float r, float angle,
                         const juce::Font& font, juce::Colour ink)
     {
-        const auto ink0 = Text::line (label, font, {}, 0.04f).getBounds();
-        const float reach = 0.5f * (std::abs (std::sin (angle)) * ink0.getWidth() + std::abs (std::cos (angle)) * Text::capHeight (font));
+        const float width = Text::line (label, font, {}, 0.04f).getBounds().getWidth();
+        const float reach = 0.5f * (std::abs (std::sin (angle)) * width + std::abs (std::cos (angle)) * Text::capHeight (font));
         const auto at = centre.getPointOnCircumference (r + reach, angle);
         Text::print (g, Text::line (label, font, at, 0.04f), ink, 0.4f);
     }
