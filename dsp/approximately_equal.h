@@ -2,20 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Quill
 {
-// Sample rates are compared with this test by both the processor and the DSP, so that
-// they agree on when the stream format changed. Finite values are equal when they differ
-// by at most the smallest normal double, or by at most one epsilon of the larger
-// magnitude; an infinity or a NaN is equal only to an identical value.
-inline bool approximatelyEqual (double a, double b)
+// Equal within a few ulps, or both within the smallest normal value of each other:
+// a host that reports 48000 and then its next double has not changed the format.
+// Infinities and NaNs are equal only when exactly equal, so NaN equals nothing.
+template <typename Number>
+bool approximatelyEqual (Number a, Number b) noexcept
 {
-    if (! (std::isfinite (a) && std::isfinite (b)))
+    if (! std::isfinite (a) || ! std::isfinite (b))
         return a == b;
 
-    const double difference = std::abs (a - b);
-    return difference <= 2.2250738585072014e-308
-           || difference <= std::max (std::abs (a), std::abs (b)) * 2.220446049250313e-16;
+    const Number difference = std::abs (a - b);
+    return difference <= std::numeric_limits<Number>::min()
+        || difference <= std::max (std::abs (a), std::abs (b)) * std::numeric_limits<Number>::epsilon();
 }
 } // namespace Quill

@@ -1,6 +1,39 @@
 #pragma once
 
-// Helpers for what JUCE 7.0.5 lacks or does differently from JUCE 8. Each builds
-// with both versions, so moving to JUCE 8 only means deleting what it provides.
+// What JUCE 7.0.5 lacks or does differently from JUCE 8, reproduced once here. Each
+// helper builds with both versions, so moving to JUCE 8 means deleting what it provides.
 
-#include "approximately_equal.h" // JUCE 7's approximatelyEqual has other tolerances and no NaN rule
+#include "approximately_equal.h" // JUCE 7's approximatelyEqual: other tolerances, no NaN rule
+
+#include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
+
+namespace Quill::compat
+{
+// Multi-line JSON, two-space indent, UTF-8, no decimal places: JUCE 8's
+// JSON::FormatOptions with multi-line spacing; JUCE 7 writes the same layout.
+inline void writeJsonObject (juce::DynamicObject& object, juce::OutputStream& out)
+{
+#if JUCE_MAJOR_VERSION >= 8
+    object.writeAsJSON (out, juce::JSON::FormatOptions {}
+                                 .withSpacing (juce::JSON::Spacing::multiLine)
+                                 .withEncoding (juce::JSON::Encoding::utf8)
+                                 .withMaxDecimalPlaces (0)
+                                 .withIndentLevel (0));
+#else
+    object.writeAsJSON (out, 0, false, 0);
+#endif
+}
+
+// Width of a text's string bounds in a font: JUCE 8's GlyphArrangement::getStringBounds.
+inline float stringBoundsWidth (const juce::Font& font, const juce::String& text)
+{
+#if JUCE_MAJOR_VERSION >= 8
+    return juce::GlyphArrangement::getStringBounds (font, text).getWidth();
+#else
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (font, text, 0.0f, 0.0f);
+    return glyphs.getBoundingBox (0, -1, true).getWidth();
+#endif
+}
+} // namespace Quill::compat

@@ -1,6 +1,7 @@
 #include "corvane_processor.h"
 
 #include "corvane_dsp.h"
+#include "corvane_editor.h"
 #include "parameter_table.h"
 #include "corvane_presets.h"
 
@@ -30,7 +31,7 @@ CorvaneProcessor::~CorvaneProcessor()
 
 juce::AudioProcessorEditor* CorvaneProcessor::createEditor()
 {
-    return BaseProcessor::createEditor();
+    return new CorvaneEditor (*this);
 }
 
 bool CorvaneProcessor::isBusesLayoutSupported (const BusesLayout& layout) const

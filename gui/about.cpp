@@ -1,0 +1,75 @@
+#include "about.h"
+
+#include "CommonBinaryData.h"
+#include "PluginBinaryData.h"
+#include "base_processor.h"
+#include "filmstrip.h"
+#include "juce_compat.h"
+#include "product_info.h"
+
+namespace Quill
+{
+About::About()
+    : juce::Component ("About")
+{
+    setOpaque (true);
+
+    aboutImage.setImage (loadImage (PluginBinaryData::About_png, PluginBinaryData::About_pngSize));
+    aboutImage.addMouseListener (this, false);
+    addAndMakeVisible (aboutImage);
+
+    versionText = ProductInfo::versionLine();
+    const auto typeface = juce::Typeface::createSystemTypefaceFor (CommonBinaryData::OpenSans_Regular_ttf,
+                                                                  (size_t) CommonBinaryData::OpenSans_Regular_ttfSize);
+    const int width = (int) std::ceil (compat::stringBoundsWidth (juce::Font (typeface).withHeight (16.0f), versionText));
+    versionLabel.setBounds (versionLabel.getX(), versionLabel.getY(), width, 14);
+    versionLabel.setText (versionText, juce::dontSendNotification);
+    versionLabel.setFont (juce::Font (typeface).withHeight (14.0f));
+    addAndMakeVisible (versionLabel);
+}
+
+About::~About()
+{
+    aboutImage.removeMouseListener (this);
+}
+
+void About::mouseUp (const juce::MouseEvent&)
+{
+    toBack();
+}
+
+void About::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+}
+
+void About::resized()
+{
+    aboutImage.setBounds (getLocalBounds());
+    versionLabel.setBounds (getWidth() - versionLabel.getWidth() - 115, 115, versionLabel.getWidth(),
+                            versionLabel.getHeight());
+}
+
+PresetManager::PresetManager (BaseProcessor& owner)
+    : processor (owner)
+{
+    presetBox.setTextWhenNothingSelected ("No preset Selected");
+    for (int i = 0; i < processor.getNumPrograms(); ++i)
+        presetBox.addItem (processor.presets[(size_t) i].name, processor.presets[(size_t) i].index + 1);
+    presetBox.onChange = [this]
+    {
+        // The guard is against a host's automatic program change after loading, never
+        // against the user's own choice.
+        processor.ignoreNextProgramChange = false;
+        processor.setCurrentProgram (presetBox.getSelectedItemIndex());
+    };
+    addAndMakeVisible (presetBox);
+}
+
+PresetManager::~PresetManager() = default;
+
+void PresetManager::resized()
+{
+    presetBox.setBounds (getLocalBounds());
+}
+} // namespace Quill

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace Quill
+{
+// The about page: a full-panel picture with the version line, brought to the front by
+// the editor and sent back by a click on it.
+class About : public juce::Component
+{
+public:
+    About();
+    ~About() override;
+
+    void mouseUp (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    juce::Label versionLabel;
+    juce::ImageComponent aboutImage { "AboutBackground" };
+    juce::String versionText;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (About)
+};
+
+// The footer's list of factory programs.
+class PresetManager : public juce::Component
+{
+public:
+    explicit PresetManager (class BaseProcessor& processor);
+    ~PresetManager() override;
+
+    void resized() override;
+
+    BaseProcessor& processor;
+    juce::ComboBox presetBox;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
+};
+} // namespace Quill

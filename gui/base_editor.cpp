@@ -1,0 +1,144 @@
+#include "base_editor.h"
+
+#include "PluginBinaryData.h"
+#include "base_processor.h"
+#include "web_addresses.h"
+#include "widgets/filmstrip.h"
+
+namespace Quill
+{
+namespace
+{
+    // An attachment for a parameter that does not exist moves nothing.
+    juce::RangedAudioParameter* parameterFor (BaseProcessor& processor, int index)
+    {
+        if (index < 0 || index >= BaseProcessor::maxParameters)
+            return nullptr;
+        return processor.parameterState.getParameter (processor.parameterIds[(size_t) index]);
+    }
+} // namespace
+
+BaseEditor::BaseEditor (BaseProcessor& owner)
+    : juce::AudioProcessorEditor (owner),
+      processor (owner),
+      menu (*this),
+      presetManager (owner)
+{
+    setOpaque (true);
+
+    const auto panel = loadImage (PluginBinaryData::Background_png, PluginBinaryData::Background_pngSize);
+    baseWidth = panel.getWidth() / 2;
+    baseHeight = panel.getHeight() / 2 + footerHeight;
+    setBounds (0, 0, baseWidth, baseHeight);
+
+    addAndMakeVisible (background);
+    background.setImage (panel);
+    background.addMouseListener (this, false); // right-clicks on the picture open the menu
+
+    addAndMakeVisible (bannerButton);
+    bannerButton.setImage (loadCommonImage ("banner_png"), 2);
+    bannerButton.onClick = [] { juce::URL (WebAddresses::makerSite()).launchInDefaultBrowser(); };
+
+    addAndMakeVisible (settingsButton);
+    settingsButton.setImage (loadCommonImage ("settings_png"), 2);
+    settingsButton.onClick = [this] { menu.show(); };
+
+    aboutButton.setBounds (115, 105, 75, 75);
+    addAndMakeVisible (aboutButton);
+    aboutButton.onClick = [this] { about.toFront (true); };
+    addAndMakeVisible (about);
+    about.toBack();
+
+    // Hosts on Linux hide their program lists; the footer offers the factory programs.
+    addAndMakeVisible (presetManager);
+
+    resized();
+}
+
+BaseEditor::~BaseEditor()
+{
+    stopTimer();
+    background.removeMouseListener (this);
+    for (juce::HashMap<int, Meter*>::Iterator i (meters); i.next();)
+        delete i.getValue();
+    meters.clear();
+    for (juce::HashMap<int, ClipLamp*>::Iterator i (clipLamps); i.next();)
+        delete i.getValue();
+    clipLamps.clear();
+}
+
+void BaseEditor::addKnob (Knob* knob, int index)
+{
+    if (knob != nullptr)
+        addAndMakeVisible (knob);
+    knobs.add (knob);
+
+    auto* parameter = parameterFor (processor, index);
+    const auto id = parameter != nullptr ? parameter->getParameterID() : juce::String();
+    if (knob != nullptr)
+        knob->setComponentID (id);
+    sliderAttachments.add (parameter != nullptr && knob != nullptr
+                               ? new juce::AudioProcessorValueTreeState::SliderAttachment (processor.parameterState, id, *knob)
+                               : nullptr);
+}
+
+void BaseEditor::addToggle (Toggle* toggle, int index)
+{
+    if (toggle != nullptr)
+        addAndMakeVisible (toggle);
+    toggles.add (toggle);
+
+    auto* parameter = parameterFor (processor, index);
+    const auto id = parameter != nullptr ? parameter->getParameterID() : juce::String();
+    if (toggle != nullptr)
+        toggle->setComponentID (id);
+    buttonAttachments.add (parameter != nullptr && toggle != nullptr
+                               ? new juce::AudioProcessorValueTreeState::ButtonAttachment (processor.parameterState, id, *toggle)
+                               : nullptr);
+}
+
+void BaseEditor::mouseUp (const juce::MouseEvent& e)
+{
+    if (e.mods.isRightButtonDown())
+        menu.show();
+}
+
+void BaseEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+}
+
+void BaseEditor::resized()
+{
+    const int w = baseWidth, h = baseHeight;
+    setBounds (0, 0, w, h);
+    background.setBounds (0, 0, w, h - footerHeight);
+    bannerButton.setBounds (2, h - footerHeight + 2, 171, 27);
+    settingsButton.setBounds (w - 46, h - 28, 23, 27);
+    about.setBounds (0, 0, w, h - footerHeight);
+    presetManager.setBounds (w - 500, h - 28, 120, 20);
+}
+
+int BaseEditor::getControlParameterIndex (juce::Component& control)
+{
+    const auto id = control.getComponentID();
+    auto* parameter = processor.parameterState.getParameter (id);
+    return parameter != nullptr && id.isNotEmpty() ? parameter->getParameterIndex() : -1;
+}
+
+void BaseEditor::timerCallback()
+{
+    for (juce::HashMap<int, Meter*>::Iterator i (meters); i.next();)
+        i.getValue()->setValue (processor.dsp->getMeterValue (i.getKey()));
+
+    for (juce::HashMap<int, ClipLamp*>::Iterator i (clipLamps); i.next();)
+    {
+        const bool lit = processor.dsp->getMeterValue (i.getKey()) >= 1.0;
+        if (auto* lamp = i.getValue(); lamp->lit != lit)
+        {
+            lamp->lit = lit;
+            lamp->repaint();
+        }
+    }
+}
+} // namespace Quill

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "about.h"
+#include "menu.h"
+#include "widgets/buttons.h"
+#include "widgets/knob.h"
+#include "widgets/meter.h"
+#include "widgets/toggle.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace Quill
+{
+class BaseProcessor;
+
+// The framework's plug-in window: the panel picture with a footer (banner, preset bar,
+// settings button), ownership and parameter binding of every widget, and a timer that
+// feeds meters from the DSP.
+class BaseEditor : public juce::AudioProcessorEditor, public juce::Timer
+{
+public:
+    explicit BaseEditor (BaseProcessor& processor);
+    ~BaseEditor() override;
+
+    void addKnob (Knob* knob, int index);
+    void addToggle (Toggle* toggle, int index);
+
+    void mouseUp (const juce::MouseEvent& e) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    int getControlParameterIndex (juce::Component& control) override;
+    void timerCallback() override;
+
+    BaseProcessor& processor;
+    const int footerHeight = 29;
+    Menu menu;
+    int baseWidth = 0;
+    int baseHeight = 0;
+    juce::ImageComponent background { juce::String() };
+    ImageButton settingsButton;
+    TransparentButton aboutButton { "TransparentButton" };
+    ImageButton bannerButton;
+    PresetManager presetManager;
+    About about;
+    juce::OwnedArray<Knob> knobs;
+    juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
+    juce::OwnedArray<Toggle> toggles;
+    juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> buttonAttachments;
+    juce::HashMap<int, Meter*> meters;
+    juce::HashMap<int, ClipLamp*> clipLamps;
+    juce::OwnedArray<juce::ParameterAttachment> parameterAttachments;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseEditor)
+};
+} // namespace Quill

@@ -1,0 +1,149 @@
+#include "menu.h"
+
+#include "base_editor.h"
+#include "editor_texts.h"
+#include "menu_choices.h"
+#include "product_info.h"
+#include "web_addresses.h"
+
+namespace Quill
+{
+namespace C = MenuChoices;
+
+Menu::Menu (BaseEditor& owner)
+    : editor (owner),
+      settings (std::make_unique<juce::DynamicObject>()),
+      settingsPath (defaultSettingsPath())
+{
+}
+
+Menu::~Menu() = default;
+
+juce::String Menu::defaultSettingsPath()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getFullPathName()
+         + "/QuillfenAudio/settings.json";
+}
+
+template <size_t N>
+static juce::PopupMenu submenu (const std::array<C::Choice, N>& choices, int current)
+{
+    juce::PopupMenu menu;
+    for (const auto& c : choices)
+        menu.addItem (c.id, c.text, true, c.id == current);
+    return menu;
+}
+
+juce::PopupMenu Menu::build() const
+{
+    juce::PopupMenu menu;
+    menu.addSubMenu ("Knob Mode", submenu (C::knobModes, knobMode));
+    menu.addSubMenu ("Knob Sensitivity", submenu (C::sensitivities, knobSensitivity));
+    menu.addSubMenu ("GUI Size", submenu (C::uiSizes, uiSize));
+    menu.addSeparator();
+    menu.addItem (checkForUpdates, "Check for Updates...");
+    menu.addItem (openManual, "Open Manual...");
+    menu.addItem (showAbout, "About...");
+    menu.addSeparator();
+    menu.addItem (showInfo, "Plugin/DAW Info...");
+    menu.addItem (savePresetItem, "Save Preset...");
+    return menu;
+}
+
+void Menu::show()
+{
+    build().showMenuAsync (juce::PopupMenu::Options(),
+                           [safeEditor = juce::Component::SafePointer<BaseEditor> (&editor)] (int itemId)
+                           {
+                               if (safeEditor != nullptr)
+                                   safeEditor->menu.handleChoice (itemId);
+                           });
+}
+
+void Menu::handleChoice (int itemId)
+{
+    if (itemId >= knobModeLinear && itemId <= knobModeCircular)
+        setKnobMode ((MenuChoice) itemId);
+    else if (itemId >= sensitivityNormal && itemId <= sensitivityLow)
+        setKnobSensitivity ((MenuChoice) itemId);
+    else if (itemId >= uiSizeXS && itemId <= uiSizeXXL)
+        setUiSize ((MenuChoice) itemId);
+
+    if (itemId >= knobModeLinear && itemId <= uiSizeXXL)
+    {
+        saveSettings(); // picking the ticked item again rewrites the file too
+        return;
+    }
+
+    switch (itemId)
+    {
+        case checkForUpdates: juce::URL (WebAddresses::accountPage()).launchInDefaultBrowser(); break;
+        case openManual: openManualPage(); break;
+        case showAbout: editor.about.toFront (true); break;
+        case showInfo: showInformation(); break;
+        case savePresetItem: savePreset(); break;
+        default: break; // dismissed
+    }
+}
+
+void Menu::setKnobMode (MenuChoice choice)
+{
+    const auto& row = C::find (C::knobModes, choice);
+    knobMode = row.id;
+    const auto style = row.id == knobModeCircular ? juce::Slider::Rotary : juce::Slider::RotaryHorizontalVerticalDrag;
+    for (auto* knob : editor.knobs)
+        if (knob != nullptr && knob->getSliderStyle() != juce::Slider::LinearVertical)
+            knob->setSliderStyle (style);
+    settings->setProperty (C::knobModeKey, row.stored);
+}
+
+void Menu::setKnobSensitivity (MenuChoice choice)
+{
+    const auto& row = C::find (C::sensitivities, choice);
+    knobSensitivity = row.id;
+    for (auto* knob : editor.knobs)
+        if (knob != nullptr)
+            knob->setMouseDragSensitivity ((int) row.amount);
+    settings->setProperty (C::sensitivityKey, row.stored);
+}
+
+void Menu::setUiSize (MenuChoice choice)
+{
+    const auto& row = C::find (C::uiSizes, choice);
+    uiSize = row.id;
+    juce::Desktop::getInstance().setGlobalScaleFactor ((float) row.amount);
+    settings->setProperty (C::uiSizeKey, row.stored);
+}
+
+void Menu::openManualPage()
+{
+    const auto name = ProductInfo::name();
+    const auto local = juce::File::getSpecialLocation (juce::File::globalApplicationsDirectory)
+                           .getChildFile ("Quillfen Audio")
+                           .getChildFile ("Manuals")
+                           .getChildFile (name + ".pdf");
+    if (local.existsAsFile())
+        local.startAsProcess();
+    else
+        juce::URL (WebAddresses::manualFolder() + "QuillfenAudio_" + name + "_Manual.pdf").launchInDefaultBrowser();
+}
+
+void Menu::showInformation()
+{
+    juce::NativeMessageBox::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, ProductInfo::name(),
+                                                 EditorTexts::information (editor.processor), &editor);
+}
+
+void Menu::savePreset()
+{
+    chooser = std::make_unique<juce::FileChooser> (
+        "Save Preset...", juce::File::getSpecialLocation (juce::File::userDocumentsDirectory), "*.h");
+    chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
+                          [safeEditor = juce::Component::SafePointer<BaseEditor> (&editor)] (const juce::FileChooser& fc)
+                          {
+                              const auto file = fc.getResult();
+                              if (safeEditor != nullptr && file != juce::File())
+                                  EditorTexts::writePresetListing (file, EditorTexts::presetListing (*safeEditor));
+                          });
+}
+} // namespace Quill

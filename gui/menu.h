@@ -1,0 +1,65 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace Quill
+{
+class BaseEditor;
+
+// The editor's settings menu: knob mode, knob sensitivity and UI size, stored per user
+// in a small JSON file, and the commands (manual, about, information, preset listing).
+class Menu
+{
+public:
+    enum MenuChoice
+    {
+        knobModeLinear = 1,
+        knobModeCircular = 2,
+        sensitivityNormal = 3,
+        sensitivityMedium = 4,
+        sensitivityLow = 5,
+        uiSizeXS = 6,
+        uiSizeS = 7,
+        uiSizeM = 8,
+        uiSizeL = 9,
+        uiSizeXL = 10,
+        uiSizeXXL = 11,
+        checkForUpdates = 12,
+        openManual = 13,
+        showAbout = 14,
+        showInfo = 15,
+        savePresetItem = 16
+    };
+
+    explicit Menu (BaseEditor& owner);
+    virtual ~Menu();
+
+    void show();
+    juce::PopupMenu build() const;
+    void handleChoice (int itemId);
+
+    void setKnobMode (MenuChoice choice);
+    void setKnobSensitivity (MenuChoice choice);
+    void setUiSize (MenuChoice choice);
+    void saveSettings();
+    void loadSettings();
+    void savePreset();
+
+    static juce::String defaultSettingsPath();
+
+    BaseEditor& editor;
+    MenuChoice knobMode = knobModeLinear;
+    MenuChoice knobSensitivity = sensitivityNormal;
+    MenuChoice uiSize = uiSizeM;
+    std::unique_ptr<juce::DynamicObject> settings;
+    juce::String settingsPath;
+
+private:
+    void openManualPage();
+    void showInformation();
+
+    std::unique_ptr<juce::FileChooser> chooser; // alive until its callback has run
+
+    JUCE_DECLARE_NON_COPYABLE (Menu)
+};
+} // namespace Quill

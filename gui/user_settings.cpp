@@ -1,0 +1,83 @@
+#include "base_editor.h"
+#include "juce_compat.h"
+#include "menu.h"
+#include "menu_choices.h"
+
+// Reading and writing the user's settings file. It is outside input: whatever it holds,
+// the editor gets valid settings and never a message box.
+namespace Quill
+{
+namespace C = MenuChoices;
+
+namespace
+{
+    // Our file is a few lines long. Anything far larger or deeper is not ours, and JUCE's
+    // recursive parser would spend the stack on deeply nested brackets.
+    constexpr juce::int64 maxSettingsBytes = 64 * 1024;
+    constexpr int maxSettingsNesting = 16;
+
+    bool nestsDeeperThan (const juce::String& json, int limit)
+    {
+        int depth = 0;
+        bool inString = false, escaped = false;
+        for (auto c : json)
+        {
+            if (inString)
+            {
+                if (escaped) escaped = false;
+                else if (c == '\\') escaped = true;
+                else if (c == '"') inString = false;
+            }
+            else if (c == '"') inString = true;
+            else if (c == '[' || c == '{') { if (++depth > limit) return true; }
+            else if (c == ']' || c == '}') --depth;
+        }
+        return false;
+    }
+
+    juce::var readSettingsFile (const juce::File& file)
+    {
+        if (! file.existsAsFile() || file.getSize() > maxSettingsBytes)
+            return {};
+        const auto text = file.loadFileAsString();
+        return nestsDeeperThan (text, maxSettingsNesting) ? juce::var() : juce::JSON::parse (text);
+    }
+} // namespace
+
+void Menu::saveSettings()
+{
+    const juce::File file (settingsPath);
+    const auto folder = file.getParentDirectory();
+    if (! folder.isDirectory())
+    {
+        folder.deleteFile(); // a file standing where the folder belongs
+        if (! folder.createDirectory())
+            return;
+    }
+
+    // Written beside the target and moved over it, so the file is never half written.
+    juce::TemporaryFile temporary (file);
+    {
+        juce::FileOutputStream out (temporary.getFile(), 32768);
+        if (! out.openedOk())
+            return;
+        compat::writeJsonObject (*settings, out);
+        out.flush();
+        if (out.getStatus().failed())
+            return;
+    }
+    temporary.overwriteTargetFileWithTemporary();
+}
+
+void Menu::loadSettings()
+{
+    const auto parsed = readSettingsFile (juce::File (settingsPath));
+
+    const auto read = [&parsed] (const char* key, const char* fallback)
+    { return parsed.getProperty (key, fallback).toString(); };
+
+    setKnobMode (C::fromStored (C::knobModes, read (C::knobModeKey, "linear"), knobModeLinear));
+    setKnobSensitivity (C::fromStored (C::sensitivities, read (C::sensitivityKey, "normal"), sensitivityNormal));
+    setUiSize (C::fromStored (C::uiSizes, read (C::uiSizeKey, "m"), uiSizeM));
+}
+} // namespace Quill

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace Quill
+{
+// Decodes an embedded picture once through the image cache; every widget made from
+// the same resource shares the decoded image. An unknown identifier gives an invalid
+// image (frame sizes 0, nothing drawn).
+juce::Image loadPluginImage (const juce::String& identifier);
+juce::Image loadCommonImage (const juce::String& identifier);
+juce::Image loadImage (const void* data, int size);
+
+// Integer frame size of a strip cut into `count` equal parts; 0 for an invalid image.
+inline int frameSize (int imageSize, int count)
+{
+    return imageSize / count;
+}
+
+// Copies frame (column, row) of a strip, scaled, into `destination`.
+void drawFrame (juce::Graphics& g, const juce::Image& strip, int column, int row, int frameWidth, int frameHeight,
+                juce::Rectangle<int> destination);
+} // namespace Quill

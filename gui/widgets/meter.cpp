@@ -1,0 +1,47 @@
+#include "meter.h"
+
+#include "filmstrip.h"
+#include "juce_compat.h"
+
+namespace Quill
+{
+Meter::Meter (juce::Rectangle<int> bounds)
+{
+    setBounds (bounds);
+    Meter::setValue (0.0);
+}
+
+void Meter::setValue (double newValue)
+{
+    if (approximatelyEqual (value, newValue))
+        return;
+
+    value = newValue > 1.0 ? 1.0 : std::max (0.0, newValue);
+    if (valueLabel != nullptr)
+        valueLabel->setText (valueToText ? valueToText (value) : juce::String (value), juce::dontSendNotification);
+    repaint();
+}
+
+ImageMeter::ImageMeter (const juce::String& resource, int frames, juce::Rectangle<int> bounds)
+    : Meter (bounds),
+      filmstrip (loadPluginImage (resource)),
+      numFrames (frames)
+{
+    frameWidth = filmstrip.getWidth();
+    frameHeight = frameSize (filmstrip.getHeight(), numFrames);
+    setBounds (bounds);
+    setValue (0.0);
+}
+
+int ImageMeter::rowForValue() const
+{
+    const int n = numFrames - 1;
+    const int i = (int) ((double) (float) n * value);
+    return reversed ? n - i : i;
+}
+
+void ImageMeter::paint (juce::Graphics& g)
+{
+    drawFrame (g, filmstrip, 0, rowForValue(), frameWidth, frameHeight, getLocalBounds());
+}
+} // namespace Quill

@@ -1,0 +1,48 @@
+#include "toggle.h"
+
+#include "filmstrip.h"
+
+namespace Quill
+{
+Toggle::Toggle (const juce::String& resource, juce::Rectangle<int> area, bool)
+    : filmstrip (loadPluginImage (resource))
+{
+    frameWidth = frameSize (filmstrip.getWidth(), numColumns);
+    frameHeight = frameSize (filmstrip.getHeight(), 2);
+    setBounds (area.getX() - area.getWidth() / 2, area.getY() - area.getHeight() / 2, area.getWidth(),
+               area.getHeight());
+}
+
+void Toggle::setNumColumns (int n)
+{
+    if (numColumns == n)
+        return;
+    numColumns = n;
+    frameWidth = frameSize (filmstrip.getWidth(), numColumns);
+}
+
+void Toggle::setColumn (int c)
+{
+    if (column == c)
+        return;
+    column = c;
+    repaint();
+}
+
+int Toggle::rowForState() const
+{
+    return getToggleState() != inverted ? 0 : 1;
+}
+
+void Toggle::paint (juce::Graphics& g)
+{
+    drawFrame (g, filmstrip, column, rowForState(), frameWidth, frameHeight, getLocalBounds());
+}
+
+void Toggle::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (onDoubleClick)
+        onDoubleClick();
+    juce::Button::mouseDown (e);
+}
+} // namespace Quill

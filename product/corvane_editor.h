@@ -1,0 +1,35 @@
+#pragma once
+
+#include "base_editor.h"
+
+namespace Quill
+{
+class CorvaneProcessor;
+
+// The compressor's front panel: every control of the panel layout bound to its
+// parameter, the needle meter, the picture following "Power" and the lamps following
+// "Meter Switch".
+class CorvaneEditor : public BaseEditor
+{
+public:
+    explicit CorvaneEditor (CorvaneProcessor& processor);
+    ~CorvaneEditor() override;
+
+    juce::HashMap<int, juce::ParameterAttachment*> attachmentsByIndex;
+    juce::OwnedArray<juce::Component> meterSwitchLamps;
+    ImageMeter* vuMeter = nullptr; // owned by the base editor's meters
+    juce::Image backgroundOn;
+    juce::Image backgroundOff;
+
+private:
+    void addToggles();
+    void addMeterSwitchLamps();
+    void listenToMeterSwitch();
+    void addKnobs();
+    void addNeedleMeter();
+    void listenToPower();
+    void dimLinkKnobOnMono();
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvaneEditor)
+};
+} // namespace Quill

@@ -1,0 +1,147 @@
+#include "corvane_dsp.h"
+#include "corvane_editor.h"
+#include "corvane_processor.h"
+#include "panel_layout.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct GestureCounter : juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged (int, float) override { ++changes; }
+    void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
+    int changes = 0, begins = 0, ends = 0;
+};
+
+juce::RangedAudioParameter& parameter (Quill::CorvaneProcessor& processor, const char* id)
+{
+    return *processor.parameterState.getParameter (id);
+}
+
+std::vector<bool> lampStates (Quill::CorvaneEditor& editor)
+{
+    std::vector<bool> states;
+    for (auto* lamp : editor.meterSwitchLamps)
+        states.push_back (dynamic_cast<juce::Button&> (*lamp).getToggleState());
+    return states;
+}
+} // namespace
+
+TEST (CorvaneEditor, IsWhatTheProcessorCreates)
+{
+    Quill::CorvaneProcessor processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+    EXPECT_NE (dynamic_cast<Quill::CorvaneEditor*> (editor.get()), nullptr);
+}
+
+TEST (CorvaneEditor, EveryControlSitsOnThePanel)
+{
+    Quill::CorvaneProcessor processor;
+    Quill::CorvaneEditor editor (processor);
+    EXPECT_EQ (editor.getWidth(), 1280);
+    EXPECT_EQ (editor.getHeight(), 309);
+    ASSERT_EQ (editor.knobs.size(), 13);
+    ASSERT_EQ (editor.toggles.size(), 4);
+    ASSERT_EQ (editor.meterSwitchLamps.size(), 3);
+
+    const juce::Rectangle<int> panel (0, 0, 1280, 280);
+    for (auto* child : editor.getChildren())
+        if (child != &editor.presetManager && child != &editor.bannerButton && child != &editor.settingsButton)
+            EXPECT_TRUE (panel.contains (child->getBounds())) << child->getComponentID() << " " << child->getBounds().toString();
+
+    const char* const knobOrder[] = { "SC Link", "SC Low Freq", "SC Low Q", "SC High Freq", "SC High Q", "Attack", "Release",
+                                      "Threshold", "Detector", "Ratio", "Knee", "MkUp Gain", "Mix" };
+    for (int i = 0; i < 13; ++i)
+        EXPECT_EQ (editor.knobs[i]->getComponentID(), knobOrder[i]);
+    EXPECT_EQ (editor.knobs[0]->getBounds(), juce::Rectangle<int> (80, 93, 96, 96));
+    EXPECT_EQ (editor.toggles[0]->getBounds(), juce::Rectangle<int> (115, 44, 28, 29));
+    EXPECT_EQ (editor.meterSwitchLamps[2]->getBounds(), juce::Rectangle<int> (1067, 158, 19, 19));
+    EXPECT_EQ (editor.vuMeter->getBounds(), juce::Rectangle<int> (952, 38, 202, 115));
+    EXPECT_EQ (editor.aboutButton.getBounds(), juce::Rectangle<int> (979, 205, 146, 36));
+    EXPECT_EQ (editor.about.versionLabel.getPosition(), juce::Point<int> (1140, 15));
+    for (auto* toggle : editor.toggles)
+        EXPECT_TRUE (toggle->inverted);
+
+    auto* detector = editor.knobs[8];
+    EXPECT_EQ (detector->getMinimum(), 0.0);
+    EXPECT_EQ (detector->getMaximum(), 3.0);
+    EXPECT_EQ (detector->numFrames, 4);
+    EXPECT_TRUE (editor.isTimerRunning());
+    EXPECT_EQ (editor.getTimerInterval(), 41);
+}
+
+TEST (CorvaneEditor, PictureFollowsPower)
+{
+    Quill::CorvaneProcessor processor;
+    parameter (processor, "Power").setValueNotifyingHost (0.0f);
+    Quill::CorvaneEditor editor (processor);
+    EXPECT_TRUE (editor.background.getImage() == editor.backgroundOff) << "off from the first paint";
+    EXPECT_FALSE (editor.backgroundOff == editor.backgroundOn);
+
+    editor.toggles[0]->setToggleState (true, juce::sendNotificationSync); // the power lamp
+    EXPECT_TRUE (editor.background.getImage() == editor.backgroundOn);
+    parameter (processor, "Power").setValueNotifyingHost (0.0f); // host automation
+    EXPECT_TRUE (editor.background.getImage() == editor.backgroundOff);
+}
+
+TEST (CorvaneEditor, LampsFollowMeterSwitchWithoutSendingBack)
+{
+    Quill::CorvaneProcessor processor;
+    Quill::CorvaneEditor editor (processor);
+    EXPECT_EQ (lampStates (editor), (std::vector<bool> { false, false, true })) << "GR by default";
+
+    auto& meterSwitch = parameter (processor, "Meter Switch");
+    GestureCounter counter;
+    meterSwitch.addListener (&counter);
+    meterSwitch.setValueNotifyingHost (meterSwitch.convertTo0to1 (1.0f)); // host automation to "Out"
+    EXPECT_EQ (lampStates (editor), (std::vector<bool> { false, true, false }));
+    EXPECT_EQ (counter.changes, 1) << "nothing sent back";
+    EXPECT_EQ (counter.begins, 0);
+
+    // A click on the GR lamp: one complete gesture.
+    dynamic_cast<juce::Button&> (*editor.meterSwitchLamps[2]).setToggleState (true, juce::sendNotificationSync);
+    EXPECT_EQ (processor.parameterState.getRawParameterValue ("Meter Switch")->load(), 2.0f);
+    EXPECT_EQ (lampStates (editor), (std::vector<bool> { false, false, true }));
+    EXPECT_EQ (counter.begins, 1);
+    EXPECT_EQ (counter.ends, 1);
+    meterSwitch.removeListener (&counter);
+}
+
+TEST (CorvaneEditor, LinkKnobDimmedOnMono)
+{
+    const struct { int ins, outs; bool enabled; } cases[] = {
+        { 0, 0, true }, { 2, 2, true }, { 4, 2, true }, { 1, 1, false }, { 3, 1, false }, { 2, 1, false }, { 1, 2, false },
+    };
+    for (const auto& c : cases)
+    {
+        Quill::CorvaneProcessor processor;
+        processor.lastNumInputChannels = c.ins;
+        processor.lastNumOutputChannels = c.outs;
+        Quill::CorvaneEditor editor (processor);
+        auto* link = editor.knobs[0];
+        EXPECT_EQ (link->isEnabled(), c.enabled) << c.ins << "-" << c.outs;
+        EXPECT_EQ (link->column, c.enabled ? 0 : 1) << c.ins << "-" << c.outs;
+    }
+}
+
+TEST (CorvaneEditor, NeedleShowsTheDspMeter)
+{
+    Quill::CorvaneProcessor processor;
+    processor.prepareToPlay (48000.0, 64);
+    Quill::CorvaneEditor editor (processor);
+    static_cast<Quill::CorvaneDsp&> (*processor.dsp).meterValue = 0.25;
+    editor.timerCallback();
+    EXPECT_DOUBLE_EQ (editor.vuMeter->value, processor.dsp->getMeterValue (0));
+    EXPECT_EQ (editor.vuMeter->rowForValue(), 25);
+}
+
+TEST (CorvaneEditor, OpenAndCloseRepeatedly)
+{
+    Quill::CorvaneProcessor processor;
+    for (int i = 0; i < 10; ++i)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditor());
+        editor->createComponentSnapshot (editor->getLocalBounds());
+    }
+}
