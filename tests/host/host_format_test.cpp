@@ -217,3 +217,25 @@ TEST_P (HostedPluginTest, CompressingProgramReducesASineByTheExpectedAmount)
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPluginTest, testing::Values (HostedFormat::vst3, HostedFormat::lv2),
                           [] (const auto& info) { return std::string (formatName (info.param)); });
+
+// Opening and closing the plug-in's own window needs a display (CI runs this under
+// xvfb-run); without one the test is skipped.
+TEST (HostedEditor, OpensAndClosesTenTimes)
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        GTEST_SKIP() << "no display";
+
+    auto plugin = loadPlugin (HostedFormat::vst3, 48000.0, 512);
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (plugin->hasEditor());
+    for (int i = 0; i < 10; ++i)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
+        ASSERT_NE (editor, nullptr);
+        EXPECT_EQ (editor->getWidth(), 1280);
+        EXPECT_EQ (editor->getHeight(), 309);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        editor->removeFromDesktop();
+    }
+}
