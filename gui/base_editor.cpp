@@ -25,6 +25,7 @@ BaseEditor::BaseEditor (BaseProcessor& owner)
       presetManager (owner)
 {
     setOpaque (true);
+    preloadPluginImages();
 
     const auto panel = loadImage (PluginBinaryData::Background_png, PluginBinaryData::Background_pngSize);
     baseWidth = panel.getWidth() / 2;

@@ -3,6 +3,11 @@
 #include "CommonBinaryData.h"
 #include "PluginBinaryData.h"
 
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
 namespace Quill
 {
 juce::Image loadImage (const void* data, int size)
@@ -24,6 +29,36 @@ juce::Image loadCommonImage (const juce::String& identifier)
     int size = 0;
     const char* data = CommonBinaryData::getNamedResource (identifier.toRawUTF8(), size);
     return loadImage (data, size);
+}
+
+void preloadPluginImages()
+{
+    struct Resource { const char* data; int size; };
+    std::vector<Resource> pictures;
+    for (int i = 0; i < PluginBinaryData::namedResourceListSize; ++i)
+    {
+        Resource r { nullptr, 0 };
+        r.data = PluginBinaryData::getNamedResource (PluginBinaryData::namedResourceList[i], r.size);
+        if (r.data != nullptr && juce::String (PluginBinaryData::originalFilenames[i]).endsWithIgnoreCase (".png"))
+            pictures.push_back (r);
+    }
+    std::sort (pictures.begin(), pictures.end(), [] (auto& a, auto& b) { return a.size > b.size; });
+
+    juce::ImageCache::getFromHashCode (0); // the cache itself is created on this thread
+    std::atomic<size_t> next { 0 };
+    const auto decode = [&]
+    {
+        for (size_t i; (i = next++) < pictures.size();)
+            juce::ImageCache::getFromMemory (pictures[i].data, pictures[i].size);
+    };
+
+    std::vector<std::thread> helpers;
+    const unsigned cores = std::max (1u, std::thread::hardware_concurrency());
+    for (unsigned h = 1; h < std::min<unsigned> (cores, 4); ++h)
+        helpers.emplace_back (decode);
+    decode();
+    for (auto& helper : helpers)
+        helper.join();
 }
 
 void drawFrame (juce::Graphics& g, const juce::Image& strip, int column, int row, int frameWidth, int frameHeight,

@@ -11,6 +11,11 @@ juce::Image loadPluginImage (const juce::String& identifier);
 juce::Image loadCommonImage (const juce::String& identifier);
 juce::Image loadImage (const void* data, int size);
 
+// Decodes every picture of the product's set into the image cache, spread over the
+// machine's cores, biggest first: the first editor of a process opens in a fraction
+// of the time the widgets would take decoding their strips one after another.
+void preloadPluginImages();
+
 // Integer frame size of a strip cut into `count` equal parts; 0 for an invalid image.
 inline int frameSize (int imageSize, int count)
 {

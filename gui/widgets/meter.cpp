@@ -16,10 +16,17 @@ void Meter::setValue (double newValue)
     if (approximatelyEqual (value, newValue))
         return;
 
+    const double previous = value;
     value = newValue > 1.0 ? 1.0 : std::max (0.0, newValue);
     if (valueLabel != nullptr)
         valueLabel->setText (valueToText ? valueToText (value) : juce::String (value), juce::dontSendNotification);
-    repaint();
+    if (showsChangeFrom (previous))
+        repaint();
+}
+
+bool Meter::showsChangeFrom (double) const
+{
+    return true;
 }
 
 ImageMeter::ImageMeter (const juce::String& resource, int frames, juce::Rectangle<int> bounds)
@@ -33,11 +40,18 @@ ImageMeter::ImageMeter (const juce::String& resource, int frames, juce::Rectangl
     setValue (0.0);
 }
 
-int ImageMeter::rowForValue() const
+int ImageMeter::rowFor (double v) const
 {
     const int n = numFrames - 1;
-    const int i = (int) ((double) (float) n * value);
+    const int i = (int) ((double) (float) n * v);
     return reversed ? n - i : i;
+}
+
+// A needle that moves less than a frame looks the same: an idle editor with audio
+// running then repaints nothing.
+bool ImageMeter::showsChangeFrom (double previousValue) const
+{
+    return rowFor (previousValue) != rowForValue();
 }
 
 void ImageMeter::paint (juce::Graphics& g)

@@ -14,6 +14,9 @@ public:
     void paint (juce::Graphics& g) override = 0;
     virtual void setValue (double newValue);
 
+    // Whether the picture differs between the previous value and the current one.
+    virtual bool showsChangeFrom (double previousValue) const;
+
     std::function<juce::String (double)> valueToText;
     juce::Label* valueLabel = nullptr;
     double value = 0.0;
@@ -28,7 +31,9 @@ class ImageMeter : public Meter
 public:
     ImageMeter (const juce::String& resource, int numFrames, juce::Rectangle<int> bounds);
 
-    int rowForValue() const;
+    int rowForValue() const { return rowFor (value); }
+    int rowFor (double v) const;
+    bool showsChangeFrom (double previousValue) const override;
     void paint (juce::Graphics& g) override;
 
     bool reversed = false; // false: row 0 stands for value 0

@@ -188,6 +188,10 @@ TEST_F (MenuSettings, PresetListingLines)
 
 TEST_F (MenuSettings, InformationText)
 {
+    EXPECT_TRUE (Quill::EditorTexts::information (processor)
+                     .endsWith ("\n\nChannel Config: 0-0\nBlocksize: 0 Samples\nSamplerate: 0 Hz"))
+        << "before the first preparation";
+
     processor.prepareToPlay (44100.0, 256);
     const auto text = Quill::EditorTexts::information (processor);
     EXPECT_TRUE (text.startsWith ("Plugin: Corvane\nVersion: 3.0.0 BUILD 336\nFormat: "));

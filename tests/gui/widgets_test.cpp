@@ -140,6 +140,10 @@ TEST (Meter, ClampsAndSkipsUnchangedValues)
     meter.setValue (0.3);
     EXPECT_EQ (label.getText(), "changed elsewhere") << "an unchanged value does nothing";
 
+    meter.setValue (0.501);
+    EXPECT_FALSE (meter.showsChangeFrom (0.505)) << "same frame: no repaint";
+    EXPECT_TRUE (meter.showsChangeFrom (0.511));
+
     const struct { bool reversed; double value; int row; } rows[] = {
         { false, 0.0, 0 }, { false, 0.5, 50 }, { false, 1.0, 100 }, { true, 0.0, 100 }, { true, 1.0, 0 },
     };

@@ -3,21 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <dlfcn.h>
 
-// JUCE installs an X error handler only in its own applications; in this host the
-// default one would end the process at the first harmless error that a display without
-// a window manager reports. Both copies of JUCE in the process (ours and the plug-in's)
-// share one libX11, so one handler serves both.
-static void ignoreXErrors()
-{
-    if (auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_GLOBAL))
-    {
-        using Handler = int (*) (void*, void*);
-        if (auto* setHandler = (Handler (*) (Handler)) dlsym (x11, "XSetErrorHandler"))
-            setHandler ([] (void*, void*) { return 0; });
-    }
-}
+#include "x_error_handler.h"
 
 int main (int argc, char** argv)
 {

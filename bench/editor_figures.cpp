@@ -1,0 +1,114 @@
+// Prints what opening the compressor's editor costs: the first editor in a process
+// (every filmstrip decoded), later editors (pictures shared through the image cache),
+// a second instance's editor, the memory each adds, and the processor time an open,
+// idle editor takes per second of wall time. Run under a display for the idle figure
+// (tools/editor-figures.sh uses a virtual one).
+
+#include "corvane_processor.h"
+#include "x_error_handler.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+#include <vector>
+
+namespace
+{
+double residentMegabytes()
+{
+    long pages = 0, resident = 0;
+    if (auto* f = std::fopen ("/proc/self/statm", "r"))
+    {
+        if (std::fscanf (f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose (f);
+    }
+    return (double) resident * (double) sysconf (_SC_PAGESIZE) / (1024.0 * 1024.0);
+}
+
+double processorSeconds()
+{
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    return (double) usage.ru_utime.tv_sec + (double) usage.ru_stime.tv_sec
+         + ((double) usage.ru_utime.tv_usec + (double) usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// Milliseconds to create an editor (and draw it once, as a host's first paint would).
+double openMilliseconds (juce::AudioProcessor& processor, std::unique_ptr<juce::AudioProcessorEditor>& editor)
+{
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    editor.reset (processor.createEditor());
+    editor->createComponentSnapshot (editor->getLocalBounds());
+    return juce::Time::getMillisecondCounterHiRes() - start;
+}
+
+double median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void runMessageLoop (int milliseconds)
+{
+    juce::Timer::callAfterDelay (milliseconds, [] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
+    juce::MessageManager::getInstance()->runDispatchLoop();
+}
+
+// Share of one core that an editor on screen takes while nothing happens (its meter
+// timer still ticking), measured over a few seconds after its first paint.
+double idleCoreShare (juce::AudioProcessorEditor& editor, int seconds)
+{
+    editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    editor.setVisible (true);
+    runMessageLoop (1000);
+    const auto cpuStart = processorSeconds();
+    const auto wallStart = juce::Time::getMillisecondCounterHiRes();
+    runMessageLoop (seconds * 1000);
+    const double wall = (juce::Time::getMillisecondCounterHiRes() - wallStart) * 1e-3;
+    editor.removeFromDesktop();
+    return (processorSeconds() - cpuStart) / wall;
+}
+} // namespace
+
+int main()
+{
+    ignoreXErrors();
+    juce::ScopedJuceInitialiser_GUI juce;
+    Quill::CorvaneProcessor first, second;
+    first.prepareToPlay (48000.0, 512);
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+
+    const double before = residentMegabytes();
+    const double firstOpen = openMilliseconds (first, editor);
+    const double afterFirst = residentMegabytes();
+    editor.reset();
+
+    std::vector<double> reopen;
+    for (int i = 0; i < 15; ++i)
+    {
+        reopen.push_back (openMilliseconds (first, editor));
+        editor.reset();
+    }
+    const double beforeAgain = residentMegabytes();
+    openMilliseconds (first, editor);
+    const double reopenMemory = residentMegabytes() - beforeAgain;
+
+    std::unique_ptr<juce::AudioProcessorEditor> secondEditor;
+    const double secondOpen = openMilliseconds (second, secondEditor);
+    const double secondMemory = residentMegabytes() - beforeAgain - reopenMemory;
+    secondEditor.reset();
+
+    std::printf ("first editor in the process: %.1f ms, +%.1f MB\n", firstOpen, afterFirst - before);
+    std::printf ("editor opened again:         %.1f ms median of %zu, +%.1f MB\n", median (reopen), reopen.size(),
+                 reopenMemory);
+    std::printf ("second instance's editor:    %.1f ms, +%.1f MB\n", secondOpen, secondMemory);
+
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        std::printf ("idle editor: no display, not measured\n");
+    else
+        std::printf ("idle editor on screen:       %.2f %% of a core\n", 100.0 * idleCoreShare (*editor, 5));
+    return 0;
+}
