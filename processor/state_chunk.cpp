@@ -5,7 +5,54 @@ namespace Quill
 namespace
 {
     constexpr int maxStateNesting = 32; // our states nest two deep
-}
+
+    // JUCE's XML parser steps over a multi-byte sequence by its lead byte alone, so a
+    // sequence cut short by the end of the text makes it read past the text's end.
+    bool isValidUtf8 (const char* text, size_t length)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*> (text);
+        for (size_t i = 0; i < length;)
+        {
+            const unsigned lead = bytes[i];
+            if (lead < 0x80)
+            {
+                ++i;
+                continue;
+            }
+
+            size_t extra = 0;
+            unsigned low = 0x80, high = 0xbf; // the range of the second byte
+            if (lead >= 0xc2 && lead <= 0xdf)
+            {
+                extra = 1;
+            }
+            else if (lead >= 0xe0 && lead <= 0xef)
+            {
+                extra = 2;
+                low = lead == 0xe0 ? 0xa0 : 0x80;  // no overlong forms
+                high = lead == 0xed ? 0x9f : 0xbf; // no surrogates
+            }
+            else if (lead >= 0xf0 && lead <= 0xf4)
+            {
+                extra = 3;
+                low = lead == 0xf0 ? 0x90 : 0x80;  // no overlong forms
+                high = lead == 0xf4 ? 0x8f : 0xbf; // nothing above U+10FFFF
+            }
+            else
+            {
+                return false; // a stray continuation byte, an overlong lead byte or not UTF-8 at all
+            }
+
+            if (length - i <= extra || bytes[i + 1] < low || bytes[i + 1] > high)
+                return false;
+            for (size_t k = 2; k <= extra; ++k)
+                if ((bytes[i + k] & 0xc0) != 0x80)
+                    return false;
+            i += extra + 1;
+        }
+        return true;
+    }
+} // namespace
 
 int xmlNestingDepth (const char* text, size_t length, int limit)
 {
@@ -39,6 +86,8 @@ std::unique_ptr<juce::XmlElement> readXmlChunk (const void* data, int sizeInByte
 
     const auto* text = static_cast<const char*> (data) + 8;
     const int textLength = std::min (sizeInBytes - 8, length);
+    if (! isValidUtf8 (text, (size_t) textLength))
+        return {};
     if (xmlNestingDepth (text, (size_t) textLength, maxStateNesting) > maxStateNesting)
         return {};
 

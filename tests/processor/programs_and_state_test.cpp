@@ -195,3 +195,28 @@ TEST_F (ProgramsAndState, AnOversizedLengthFieldIsCutToTheDataPresent)
     restore (chunk ("<OK><PARAM id=\"Attack\" value=\"0.25\"/></OK>", 1000));
     EXPECT_FLOAT_EQ (plain ("Attack"), 0.25f);
 }
+
+TEST_F (ProgramsAndState, ChunksThatAreNotUtf8ChangeNothing)
+{
+    setPlain ("Attack", 0.75f);
+    const auto before = allPlainValues();
+    const std::string start = "<OK><PARAM id=\"Attack\" value=\"0.1\"/>";
+
+    const std::string bad[] = {
+        start + "<PARAM id=\"Knee\" value=\"0\xb7.1\"/></OK>",     // a stray continuation byte
+        start + "<PARAM id=\"Knee\" value=\"\xc0\xb1\"/></OK>",     // an overlong "1"
+        start + "<PARAM id=\"Knee\" value=\"\xed\xa0\x80\"/></OK>", // a surrogate
+        start + "\xeb", // a sequence cut short by the end of the text, which JUCE's parser steps past
+    };
+
+    for (size_t i = 0; i < std::size (bad); ++i)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (0x21324356);
+        out.writeInt ((int) bad[i].size());
+        out.write (bad[i].data(), bad[i].size());
+        out.writeByte (0);
+        restore (out.getMemoryBlock());
+        EXPECT_EQ (allPlainValues(), before) << "chunk " << i;
+    }
+}
