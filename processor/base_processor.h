@@ -103,7 +103,7 @@ private:
     void processBypassed (juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midi);
     bool formatChanged (double sampleRate, int samplesPerBlock, int ins, int outs) const;
     void registerParameter (int index, std::unique_ptr<juce::RangedAudioParameter> parameter, float lastSent);
-    void keepValuesMissingFrom (juce::ValueTree& restored);
+    void prepareRestoredState (juce::ValueTree& restored);
     static void setAsGesture (juce::RangedAudioParameter& parameter, float value);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseProcessor)

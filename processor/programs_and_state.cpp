@@ -2,6 +2,8 @@
 
 #include "state_chunk.h"
 
+#include <cmath>
+
 namespace Quill
 {
 void BaseProcessor::createPresets()
@@ -81,23 +83,49 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (! xml->getTagName().equalsIgnoreCase (parameterState.state.getType().toString()))
         return;
     auto restored = juce::ValueTree::fromXml (*xml);
-    keepValuesMissingFrom (restored);
+    prepareRestoredState (restored);
     parameterState.replaceState (restored);
 }
 
-void BaseProcessor::keepValuesMissingFrom (juce::ValueTree& restored)
+void BaseProcessor::prepareRestoredState (juce::ValueTree& restored)
 {
-    // JUCE 7.0.5 resets a parameter that a restored state does not list to its default;
-    // an older or partial state must leave such parameters as they are.
     for (auto* parameter : getParameters())
     {
         auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
-        if (ranged == nullptr || restored.getChildWithProperty ("id", ranged->paramID).isValid())
+        if (ranged == nullptr)
             continue;
-        juce::ValueTree child ("PARAM");
-        child.setProperty ("id", ranged->paramID, nullptr);
-        child.setProperty ("value", ranged->convertFrom0to1 (ranged->getValue()), nullptr);
-        restored.appendChild (child, nullptr);
+
+        const float current = ranged->convertFrom0to1 (ranged->getValue());
+        bool listed = false;
+        for (auto child : restored)
+        {
+            if (child.getProperty ("id").toString() != ranged->paramID)
+                continue;
+            listed = true;
+
+            // The parameter state applies the number it reads from the text but, where that
+            // leaves the value unchanged, saves the text again as it came: with a repeated
+            // "id" the next load would set another parameter, and "nan" would reach the DSP.
+            // Each child gets the plain value the parameter will hold instead; a value that
+            // is not a number is ignored.
+            float value = child.hasProperty ("value") ? (float) child.getProperty ("value")
+                                                      : ranged->convertFrom0to1 (ranged->getDefaultValue());
+            if (std::isnan (value))
+                value = current;
+            child.removeAllProperties (nullptr);
+            child.setProperty ("id", ranged->paramID, nullptr);
+            child.setProperty ("value", ranged->convertFrom0to1 (ranged->convertTo0to1 (value)), nullptr);
+        }
+
+        // JUCE 7.0.5 resets a parameter that a restored state does not list to its default;
+        // an older or partial state must leave such parameters as they are.
+        if (! listed)
+        {
+            juce::ValueTree child ("PARAM");
+            child.setProperty ("id", ranged->paramID, nullptr);
+            child.setProperty ("value", current, nullptr);
+            restored.appendChild (child, nullptr);
+        }
     }
 }
 } // namespace Quill

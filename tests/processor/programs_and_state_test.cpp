@@ -220,3 +220,23 @@ TEST_F (ProgramsAndState, ChunksThatAreNotUtf8ChangeNothing)
         EXPECT_EQ (allPlainValues(), before) << "chunk " << i;
     }
 }
+
+TEST_F (ProgramsAndState, ValuesAreSavedAsTheNumbersTheyRestored)
+{
+    // Value texts that would not be saved as they read now: a repeated attribute (the
+    // first applies, the last would be saved) and no number at all.
+    setPlain ("Knee", 0.9f);
+    setPlain ("Threshold", 0.4f);
+    restore (chunk ("<OK><PARAM id=\"Attack\" id=\"Knee\" value=\"0.3\"/>"
+                    "<PARAM id=\"Threshold\" value=\"nan\"/></OK>"));
+    EXPECT_FLOAT_EQ (plain ("Attack"), 0.3f);
+    EXPECT_FLOAT_EQ (plain ("Knee"), 0.9f);
+    EXPECT_FLOAT_EQ (plain ("Threshold"), 0.4f) << "a value that is not a number is ignored";
+
+    const auto block = save();
+    Quill::CorvaneProcessor other;
+    other.setStateInformation (block.getData(), (int) block.getSize());
+    for (int i = 0; i < 19; ++i)
+        EXPECT_EQ (other.getParameters()[i]->getValue(), processor.getParameters()[i]->getValue())
+            << processor.getParameters()[i]->getName (100);
+}
