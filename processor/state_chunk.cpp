@@ -1,5 +1,7 @@
 #include "state_chunk.h"
 
+#include <cstring>
+
 namespace Quill
 {
 namespace
@@ -91,6 +93,12 @@ std::unique_ptr<juce::XmlElement> readXmlChunk (const void* data, int sizeInByte
     if (xmlNestingDepth (text, (size_t) textLength, maxStateNesting) > maxStateNesting)
         return {};
 
-    return juce::parseXML (juce::String::fromUTF8 (text, textLength));
+    // JUCE's parser steps one character past the end of the text after a numeric character
+    // reference cut short there, and reads on from that point: the text it gets is followed
+    // by zeros, which it takes for the end.
+    constexpr int zeros = 8;
+    juce::HeapBlock<char> padded ((size_t) textLength + zeros, true);
+    std::memcpy (padded, text, (size_t) textLength);
+    return juce::parseXML (juce::String::fromUTF8 (padded, textLength + zeros));
 }
 } // namespace Quill
