@@ -1,6 +1,7 @@
 #include "state_chunk.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace Quill
 {
@@ -91,6 +92,10 @@ std::unique_ptr<juce::XmlElement> readXmlChunk (const void* data, int sizeInByte
     if (! isValidUtf8 (text, (size_t) textLength))
         return {};
     if (xmlNestingDepth (text, (size_t) textLength, maxStateNesting) > maxStateNesting)
+        return {};
+    // JUCE's parser loops for ever on a processing instruction between two pieces of text
+    // ("<OK>a<?x?>b</OK>"). Ours have none but the header.
+    if (std::string_view (text, (size_t) textLength).find ("<?", 1) != std::string_view::npos)
         return {};
 
     // JUCE's parser steps one character past the end of the text after a numeric character

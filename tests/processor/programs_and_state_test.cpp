@@ -178,6 +178,7 @@ TEST_F (ProgramsAndState, InvalidChunksChangeNothing)
     bad.push_back (chunk (good, -10));                                              // truncated XML
     bad.push_back (chunk ("<OK><PARAM id=\"Attack\" value=\"0.1\"/>"));             // unclosed
     bad.push_back (chunk ("<OK><PARAM id=\"Attack\" value=\"0.1\"/>&#x1"));          // reference cut short
+    bad.push_back (chunk ("<OK><PARAM id=\"Attack\" value=\"0.1\"/>a<?x?>b</OK>"));  // JUCE's parser hung here
     bad.push_back (chunk ("\xff\xfe<OK/>"));                                        // not UTF-8
     bad.push_back (chunk (juce::String::repeatedString ("<a>", 100000) + "<OK/>"));  // deeply nested
     bad.push_back ({});
