@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds everything with clang 14, AddressSanitizer (with LeakSanitizer) and
+# UndefinedBehaviorSanitizer in build-asan/, runs every test under them, then fuzzes
+# the state chunk for a minute. Any report, failing test or fuzzer crash fails the script.
+#
+#   tools/sanitize.sh               # all of it
+#   FUZZ_SECONDS=600 tools/sanitize.sh
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build-asan"
+fuzz_seconds="${FUZZ_SECONDS:-60}"
+
+"$root/tools/install-deps.sh"
+
+export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+ASAN_SYMBOLIZER_PATH="$(command -v llvm-symbolizer-14)"
+export ASAN_SYMBOLIZER_PATH
+
+# The compiler only counts when the folder is first configured; CMake keeps it after.
+CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCORVANE_SANITIZE=ON \
+    -DCORVANE_FUZZ=ON \
+    -DCORVANE_BUILD_BENCHMARKS=OFF
+cmake --build "$build" --parallel "$(nproc)"
+
+# jalv is not instrumented: it loads the sanitized plug-in only with the runtime preloaded,
+# and JUCE's LV2 wrapper then reports reading jalv's events at misaligned addresses. The
+# host tests load the same bundle through JUCE's own, instrumented LV2 host.
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --exclude-regex '^jalv_runs_lv2_bundle$'
+
+# The fuzzer adds what it finds to a scratch corpus; crashing inputs are kept in
+# build-asan/fuzz-artifacts/ to reproduce with: build-asan/fuzz/state_chunk_fuzzer <file>
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/corpus" "$build/fuzz-artifacts"
+CORVANE_WRITE_SEEDS="$work/seeds" "$build/fuzz/state_chunk_fuzzer"
+"$build/fuzz/state_chunk_fuzzer" "$work/corpus" "$work/seeds" \
+    -dict="$root/fuzz/state_chunk.dict" \
+    -max_total_time="$fuzz_seconds" \
+    -max_len=8192 \
+    -timeout=10 \
+    -rss_limit_mb=2048 \
+    -print_final_stats=1 \
+    -artifact_prefix="$build/fuzz-artifacts/"
