@@ -5,6 +5,7 @@
 #include "parameter_mapping.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Quill
 {
@@ -13,6 +14,12 @@ namespace
     // Attack and release at the middle position of their knobs: 4.472 ms and 0.3354 s.
     constexpr double defaultAttackSeconds = 0.004472135954999578;
     constexpr double defaultReleaseSeconds = 0.33541019662496846;
+
+    // Memories below this are flushed to zero once per block. It is far below anything
+    // audible or measurable in the gain computer, yet far above the subnormal range,
+    // where slow decays would otherwise linger (rounding holds them there) and every
+    // operation on them costs many times more.
+    constexpr double tinyState = 1.0e-100;
 } // namespace
 
 CorvaneDsp::CorvaneDsp (BaseProcessor* owner) : BaseDsp (owner)
@@ -49,6 +56,7 @@ void CorvaneDsp::reinitialise (double rate, int block, int ins, int outs)
     smoothedCount = Slot::count;
     rmsCoeff = Mapping::onePoleCoefficient (0.01 * rate);
     designHilbert();
+    allocateBlockScratch (block);
     meterCoeff = Mapping::onePoleCoefficient (rate * 0.175);
 
     powerOn.store (true, std::memory_order_relaxed);
@@ -132,5 +140,37 @@ double CorvaneDsp::getHostMeterValue (int index)
     if (index != 0 || ! powerOn.load (std::memory_order_relaxed))
         return 0.0;
     return static_cast<double> (static_cast<float> (minGain));
+}
+
+// Flushes tiny memories to zero and reports whether all of them are still finite.
+bool CorvaneDsp::sanitiseRunningState (int ch)
+{
+    bool finite = true;
+    const auto visit = [&finite] (double& value)
+    {
+        finite = std::isfinite (value) && finite;
+        if (std::abs (value) < tinyState)
+            value = 0.0;
+    };
+
+    for (double& value : smoothed)
+        visit (value);
+    for (size_t c = 0; c < (size_t) ch; ++c)
+    {
+        for (double& value : lowCutState[c])
+            visit (value);
+        for (double& value : highCutState[c])
+            visit (value);
+        visit (rmsState[c]);
+        visit (envelope[c]);
+    }
+    for (int i = 0; i < hilbertCountA * hilbertChannels; ++i)
+        visit (hilbertStateA[(size_t) i]);
+    for (int i = 0; i < hilbertCountB * hilbertChannels; ++i)
+        visit (hilbertStateB[(size_t) i]);
+
+    if (! std::isfinite (meterValue.load (std::memory_order_relaxed)))
+        meterValue.store (meterMode == 2 ? meterRestPosition : 0.0, std::memory_order_relaxed);
+    return finite;
 }
 } // namespace Quill

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "base_dsp.h"
+#include "block_job.h"
 #include "dsp.h"
 #include "ratio_table.h"
+#include "slot_index.h"
 
 #include <array>
 #include <atomic>
@@ -12,29 +14,10 @@
 
 namespace Quill
 {
-// Indexes of the smoothed slots: every user value that glides per sample frame.
-namespace Slot
-{
-    enum : std::size_t
-    {
-        power = 0,         // 1 = processed output, 0 = dry input
-        invert = 1,        // side-chain filter inversion
-        lowCut = 2,        // five low-cut coefficients b0, b1, a1, b2, a2
-        highCut = 7,       // five high-cut coefficients
-        link = 12,         // stereo link, 0 to 1
-        listen = 13,       // side-chain listen
-        extSideChain = 14, // key from the side-chain inputs
-        thresholdDb = 15,
-        slope = 16,        // 1/ratio - 1
-        knee = 17,         // 0 = soft, 1 = hard
-        makeUpGain = 18,   // linear
-        mix = 19,          // 0 = dry, 1 = compressed
-        count = 20
-    };
-} // namespace Slot
-
-// The compressor's audio algorithm: feed-forward, double precision, one sample frame
-// at a time, with every user value gliding towards its target.
+// The compressor's audio algorithm: feed-forward, double precision, with every user value
+// gliding towards its target frame by frame. processFloat and processDouble work through
+// each block stage by stage with vector code; the straightforward per-frame reference
+// gives the same results and is kept for checking them.
 class CorvaneDsp : public BaseDsp
 {
 public:
@@ -52,6 +35,10 @@ public:
     void processBypassedDouble (int, const double* const*, double* const*) override {}
     double getMeterValue (int index) override;
     double getHostMeterValue (int index) override;
+
+    // One frame at a time, one formula after another: the reference for the block-wise path.
+    void processFloatReference (int numSamples, const float* const* inputs, float* const* outputs);
+    void processDoubleReference (int numSamples, const double* const* inputs, double* const* outputs);
 
     // The state is plain public fields, like BaseDsp's; the tests inspect it.
 
@@ -93,6 +80,10 @@ public:
     std::array<double, maxChannels> envelope {};
     double minGain = 1.0; // smallest gain of the latest frame; 1 = no reduction
 
+    // Instruction set of the block-wise path: the widest this CPU runs, unless a test
+    // picks another.
+    const BlockKernel* blockKernel = &bestBlockKernel();
+
 private:
     void reinitialise (double rate, int block, int ins, int outs);
     void designHilbert();
@@ -102,7 +93,11 @@ private:
     void recomputeHighCut();
 
     template <typename Sample>
-    void processBlock (int numSamples, const Sample* const* inputs, Sample* const* outputs);
+    void processFrames (int numSamples, const Sample* const* inputs, Sample* const* outputs);
+    template <typename Sample>
+    void processBlocks (int numSamples, const Sample* const* inputs, Sample* const* outputs);
+    void allocateBlockScratch (int block);
+    BlockJob blockJob (int ins, int ch);
 
     template <typename Sample>
     void processFrame (int frame, int ins, int ch, double inv, int32_t mode, const Sample* const* inputs,
@@ -120,5 +115,7 @@ private:
 
     bool prepared = false;
     std::array<int, maxChannels> sideChainSource {}; // input that keys each channel with "Ext SC" on
+    std::unique_ptr<double[]> blockScratchStorage;
+    BlockScratch blockScratch;
 };
 } // namespace Quill

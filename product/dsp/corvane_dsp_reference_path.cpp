@@ -1,40 +1,30 @@
 #include "corvane_dsp.h"
 
 #include "biquad.h"
+#include "envelope_floor.h"
 #include "hilbert_allpass.h"
 
 #include <algorithm>
 #include <cmath>
 
-// Per-frame processing. Each formula keeps the bracketing of the reference arithmetic;
-// the float and double entry points share it and differ only in the sample type.
+// The straightforward per-frame implementation, kept as the reference that the shipped
+// block-wise path is checked against. Each formula keeps the bracketing of the reference
+// arithmetic; the float and double entry points share it and differ only in the sample type.
 
 namespace Quill
 {
-namespace
+void CorvaneDsp::processFloatReference (int numSamples, const float* const* inputs, float* const* outputs)
 {
-    // 2^-52: a -313 dB floor so the logarithm of a silent envelope stays finite.
-    constexpr double envelopeFloor = 2.220446049250313e-16;
-
-    // Memories below this are flushed to zero once per block. It is far below anything
-    // audible or measurable in the gain computer, yet far above the subnormal range,
-    // where slow decays would otherwise linger (rounding holds them there) and every
-    // operation on them costs many times more.
-    constexpr double tinyState = 1.0e-100;
-} // namespace
-
-void CorvaneDsp::processFloat (int numSamples, const float* const* inputs, float* const* outputs)
-{
-    processBlock (numSamples, inputs, outputs);
+    processFrames (numSamples, inputs, outputs);
 }
 
-void CorvaneDsp::processDouble (int numSamples, const double* const* inputs, double* const* outputs)
+void CorvaneDsp::processDoubleReference (int numSamples, const double* const* inputs, double* const* outputs)
 {
-    processBlock (numSamples, inputs, outputs);
+    processFrames (numSamples, inputs, outputs);
 }
 
 template <typename Sample>
-void CorvaneDsp::processBlock (int numSamples, const Sample* const* inputs, Sample* const* outputs)
+void CorvaneDsp::processFrames (int numSamples, const Sample* const* inputs, Sample* const* outputs)
 {
     // Channels beyond the fixed per-channel arrays are neither read nor written.
     const int ins = std::clamp (numInputChannels, 0, maxChannels);
@@ -189,35 +179,4 @@ void CorvaneDsp::advanceNeedle (int32_t mode, double peakIn, double peakOut)
     meterValue.store (std::clamp (moved, 0.0, 1.0), std::memory_order_relaxed);
 }
 
-// Flushes tiny memories to zero and reports whether all of them are still finite.
-bool CorvaneDsp::sanitiseRunningState (int ch)
-{
-    bool finite = true;
-    const auto visit = [&finite] (double& value)
-    {
-        finite = std::isfinite (value) && finite;
-        if (std::abs (value) < tinyState)
-            value = 0.0;
-    };
-
-    for (double& value : smoothed)
-        visit (value);
-    for (size_t c = 0; c < (size_t) ch; ++c)
-    {
-        for (double& value : lowCutState[c])
-            visit (value);
-        for (double& value : highCutState[c])
-            visit (value);
-        visit (rmsState[c]);
-        visit (envelope[c]);
-    }
-    for (int i = 0; i < hilbertCountA * hilbertChannels; ++i)
-        visit (hilbertStateA[(size_t) i]);
-    for (int i = 0; i < hilbertCountB * hilbertChannels; ++i)
-        visit (hilbertStateB[(size_t) i]);
-
-    if (! std::isfinite (meterValue.load (std::memory_order_relaxed)))
-        meterValue.store (meterMode == 2 ? meterRestPosition : 0.0, std::memory_order_relaxed);
-    return finite;
-}
 } // namespace Quill

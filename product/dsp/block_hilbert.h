@@ -1,0 +1,224 @@
+#pragma once
+
+#include "block_job.h"
+#include "simd_lanes.h"
+
+// The Hilbert pair over a chunk as a wavefront. Section p of both paths, for every channel,
+// sits in one group of lanes; at step t that group works on frame t - p, taking the output
+// group p - 1 produced one step earlier. So all sections of a step are independent and run
+// side by side, while each one still sees its own frames in order and computes exactly
+// what the per-frame chain computes. The first and last P - 1 steps of a chunk (P groups)
+// have some groups without a frame; their states are left untouched. The side chain's
+// filters feed it frame by frame, so their recursions overlap with its own.
+//
+// When a vector holds R groups, vector v holds groups v, v + V, v + 2V, ... (V vectors):
+// then each vector takes in its whole predecessor, and only vector 0 needs a shuffle (the
+// new frame, and the groups that continue from the last vector). That keeps shuffles,
+// which are slow to cross a wide register, off most of the step's paths.
+
+namespace Quill::BlockPath
+{
+namespace
+{
+    // K pole pairs: the longer path has K + 1 sections, the shorter one K.
+    template <class Isa, int CH, int K>
+    struct HilbertWavefront
+    {
+        static constexpr int W = Isa::width;
+        static constexpr int countA = (K & 1) ? K + 1 : K;
+        static constexpr int countB = (K & 1) ? K : K + 1;
+        static constexpr int groups = K + 1;
+        static constexpr int groupLanes = 2 * CH; // path A's channels, then path B's
+        static constexpr int vectors = (groups * groupLanes + W - 1) / W;
+        static constexpr int groupsPerVector = groupLanes >= W ? 1 : W / groupLanes;
+        using V = Lanes::Vec<W>;
+
+        static constexpr int entryVectors = groupLanes >= W ? groupLanes / W : 1;
+
+        // Each section computes y = b0 x + s, then s = b1 x - a1 y. In every section of the
+        // design b1 is 1 and b0 equals a1, except that the first section of a path may be
+        // stored negated (b1 = -1, b0 = -a1). Then b0 x = a1 (b1 x) and b1 x is exact, so
+        // feeding a negated section -x and using a1 alone gives the same bits with two
+        // products instead of three: "folded". Any other design takes all three.
+        V a1[vectors], b0[vectors], b1[vectors], entrySign[entryVectors];
+        V state[vectors], out[vectors], group[vectors];
+        bool folded = true;
+
+        static int laneGroup (int lane)
+        {
+            if constexpr (groupLanes >= W)
+                return lane / groupLanes;
+            else
+                return lane / W + (lane % W) / groupLanes * vectors;
+        }
+        static bool laneInA (int lane) { return lane % groupLanes < CH; }
+        static int laneChannel (int lane) { return lane % CH; }
+
+        // The state slot of a lane, or null for padding lanes.
+        static double* stateOf (const BlockJob& job, int lane)
+        {
+            const int p = laneGroup (lane);
+            if (laneInA (lane))
+                return p < countA ? job.hilbertStateA + p * CH + laneChannel (lane) : nullptr;
+            return p < countB ? job.hilbertStateB + p * CH + laneChannel (lane) : nullptr;
+        }
+
+        static BiquadCoefficients sectionOf (const BlockJob& job, int lane)
+        {
+            const int p = laneGroup (lane);
+            if (laneInA (lane))
+                return p < countA ? job.hilbertCoeffsA[p] : BiquadCoefficients { 0.0, 1.0, 0.0, 0.0, 0.0 };
+            return p < countB ? job.hilbertCoeffsB[p] : BiquadCoefficients { 0.0, 1.0, 0.0, 0.0, 0.0 };
+        }
+
+        static bool foldable (const BiquadCoefficients& c, bool first)
+        {
+            return (c.b1 == 1.0 && c.b0 == c.a1) || (first && c.b1 == -1.0 && c.b0 == -c.a1);
+        }
+
+        explicit HilbertWavefront (const BlockJob& job)
+        {
+            constexpr int lanes = vectors * W;
+            double values[5][lanes], sign[entryVectors * W];
+            for (int lane = 0; lane < lanes; ++lane)
+            {
+                const BiquadCoefficients c = sectionOf (job, lane);
+                const double* s = stateOf (job, lane);
+                folded = folded && foldable (c, laneGroup (lane) == 0);
+                values[0][lane] = c.a1;
+                values[1][lane] = c.b0;
+                values[2][lane] = c.b1;
+                values[3][lane] = s ? *s : 0.0;
+                values[4][lane] = laneGroup (lane);
+            }
+            // The lanes that take in the new frame are group 0's; with fewer of them than a
+            // vector holds, they are the top lanes of the entering vector.
+            const int entryOffset = groupLanes >= W ? 0 : W - groupLanes;
+            for (int i = 0; i < entryVectors * W; ++i)
+            {
+                const int lane = i - entryOffset;
+                sign[i] = folded && lane >= 0 && lane < groupLanes ? values[2][lane] : 1.0;
+            }
+            for (int v = 0; v < vectors; ++v)
+            {
+                a1[v] = Lanes::load<W> (values[0] + v * W);
+                b0[v] = Lanes::load<W> (values[1] + v * W);
+                b1[v] = Lanes::load<W> (values[2] + v * W);
+                state[v] = Lanes::load<W> (values[3] + v * W);
+                group[v] = Lanes::load<W> (values[4] + v * W);
+                out[v] = Lanes::splat<W> (0.0);
+            }
+            for (int v = 0; v < entryVectors; ++v)
+                entrySign[v] = Lanes::load<W> (sign + v * W);
+        }
+
+        void save (const BlockJob& job) const
+        {
+            for (int lane = 0; lane < vectors * W; ++lane)
+                if (double* s = stateOf (job, lane))
+                    *s = state[lane / W][lane % W];
+        }
+
+        // What each lane takes in at this step: the previous output of the group before
+        // it, or the new frame for group 0.
+        V input (int v, V fresh) const
+        {
+            if constexpr (groupLanes >= W)
+            {
+                constexpr int back = groupLanes / W;
+                return v < back ? fresh * entrySign[v] : out[v - back];
+            }
+            else
+                return v == 0 ? Lanes::shiftIn<W, groupLanes> (fresh * entrySign[0], out[vectors - 1]) : out[v - 1];
+        }
+
+        template <bool Masked, bool Folded>
+        void step (V fresh, double t, double frames)
+        {
+            V x[vectors];
+            for (int v = 0; v < vectors; ++v)
+                x[v] = input (v, fresh);
+            for (int v = 0; v < vectors; ++v)
+            {
+                V y, s;
+                if constexpr (Folded)
+                {
+                    y = a1[v] * x[v] + state[v];
+                    s = x[v] - a1[v] * y;
+                }
+                else
+                {
+                    y = b0[v] * x[v] + state[v];
+                    s = b1[v] * x[v] - a1[v] * y;
+                }
+                if constexpr (Masked)
+                {
+                    // Lane group p is working on frame t - p, if that frame is in the chunk.
+                    const V frame = t - group[v];
+                    state[v] = (frame >= 0.0 && frame < frames) ? s : state[v];
+                }
+                else
+                    state[v] = s;
+                out[v] = y;
+            }
+        }
+
+        // The lane of channel 0 of group p's path A (or B) section.
+        static constexpr int laneOf (int p, bool inB)
+        {
+            const int offset = inB ? CH : 0;
+            if constexpr (groupLanes >= W)
+                return p * groupLanes + offset;
+            else
+                return (p % vectors) * W + (p / vectors) * groupLanes + offset;
+        }
+
+        // Stores the last sections' outputs of the frames that leave the chunk's paths now.
+        void emit (const BlockJob& job, int t, int frames) const
+        {
+            constexpr int laneA = laneOf (countA - 1, false), laneB = laneOf (countB - 1, true);
+            const int frameA = t - (countA - 1), frameB = t - (countB - 1);
+            if (frameA >= 0 && frameA < frames)
+                for (int c = 0; c < CH; ++c)
+                    job.scratch.pathA[frameA * CH + c] = out[(laneA + c) / W][(laneA + c) % W];
+            if (frameB >= 0 && frameB < frames)
+                for (int c = 0; c < CH; ++c)
+                    job.scratch.pathB[frameB * CH + c] = out[(laneB + c) / W][(laneB + c) % W];
+        }
+
+        // Steps through the chunk, taking frame t's side chain from source (t) as it enters.
+        template <bool Folded, class Source>
+        void runAs (const BlockJob& job, int frames, Source& source)
+        {
+            const int steps = frames + groups - 1;
+            const int fullFrom = groups - 1, fullTo = frames; // every group busy in [fullFrom, fullTo)
+            const V idle = Lanes::splat<W> (0.0);
+            int t = 0;
+            for (; t < steps && (t < fullFrom || t >= fullTo); ++t)
+            {
+                step<true, Folded> (t < frames ? Isa::template tile<CH> (source (t)) : idle, t, frames);
+                emit (job, t, frames);
+            }
+            for (; t < fullTo; ++t)
+            {
+                step<false, Folded> (Isa::template tile<CH> (source (t)), t, frames);
+                emit (job, t, frames);
+            }
+            for (; t < steps; ++t)
+            {
+                step<true, Folded> (idle, t, frames);
+                emit (job, t, frames);
+            }
+        }
+
+        template <class Source>
+        void run (const BlockJob& job, int frames, Source& source)
+        {
+            if (folded)
+                runAs<true> (job, frames, source);
+            else
+                runAs<false> (job, frames, source);
+        }
+    };
+} // namespace
+} // namespace Quill::BlockPath

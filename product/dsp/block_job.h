@@ -1,0 +1,84 @@
+#pragma once
+
+#include "dsp.h"
+
+// What the block-wise path works on: the compressor's state and settings, seen through
+// plain pointers, and the scratch arrays one chunk of frames passes through. Plain data
+// only, so that the instruction-set-specific units can share it without sharing code.
+
+namespace Quill
+{
+// Per-chunk arrays, sized for `capacity` frames. Per-channel values are interleaved, one
+// frame after another (frame n, channel c at n * channels + c).
+struct BlockScratch
+{
+    int capacity = 0;
+    double* own = nullptr;        // each processed channel's input
+    double* key = nullptr;        // each channel's external side-chain input
+    double* filtered = nullptr;   // side chain after the cuts and the inversion
+    double* meanSquare = nullptr; // mean square after each frame
+    double* pathA = nullptr;      // Hilbert path A output
+    double* pathB = nullptr;      // Hilbert path B output
+    double* level = nullptr;      // linked detector level, then the envelope
+    double* gain = nullptr;       // linear gain
+    double* slotFrames = nullptr; // slot k of frame n at k * capacity + n, while gliding
+};
+
+struct BlockJob
+{
+    int channels = 0;      // processed channels
+    int inputs = 0;        // input channels, side chain included
+    const int* keySource;  // input that keys each channel with "Ext SC" on
+
+    double* smoothed;      // the gliding slots, carried from frame to frame
+    const double* targets;
+    double smoothCoeff;
+
+    double* lowCutState;   // two memories per channel
+    double* highCutState;
+    double* meanSquareState;
+    double meanSquareCoeff;
+
+    int hilbertCountA, hilbertCountB;
+    const BiquadCoefficients* hilbertCoeffsA;
+    const BiquadCoefficients* hilbertCoeffsB;
+    double* hilbertStateA; // section k of channel c at k * channels + c
+    double* hilbertStateB;
+
+    int detectorMode;
+    double inverseChannels;
+    const double* envelopeCoeffs; // attack, release
+    double* envelope;
+
+    int meterMode;
+    double meterRestPosition, meterLevelScale, meterCoeff;
+    double needle;         // carried from chunk to chunk
+    double minGain;        // of the latest frame
+
+    BlockScratch scratch;
+};
+
+// The layouts the block-wise path is built for: one or two processed channels (all the
+// buses allow), and Hilbert designs of 7 to 12 pole pairs (sample rates of 8 kHz to
+// 1.5 MHz). Anything else runs per frame.
+constexpr int blockPathMostChannels = 2;
+constexpr int blockPathFewestPolePairs = 7, blockPathMostPolePairs = 12;
+
+bool blockPathSupports (int channels, int hilbertCountA, int hilbertCountB);
+
+// One chunk of at most scratch.capacity frames, starting at frame `start` of the host's
+// buffers. The state advances exactly as the per-frame path would advance it.
+struct BlockKernel
+{
+    const char* name;
+    void (*processFloat) (BlockJob&, int start, int frames, const float* const* inputs, float* const* outputs);
+    void (*processDouble) (BlockJob&, int start, int frames, const double* const* inputs, double* const* outputs);
+};
+
+const BlockKernel& sse2BlockKernel();
+const BlockKernel& avx2BlockKernel();
+const BlockKernel& avx512BlockKernel();
+
+// The widest kernel this CPU and operating system can run.
+const BlockKernel& bestBlockKernel();
+} // namespace Quill

@@ -1,0 +1,42 @@
+#include "block_pipeline.h"
+
+#include <immintrin.h>
+#include <sleef.h>
+
+// The block-wise path for CPUs with AVX2 and FMA (the vector maths library's AVX2
+// functions use both): four doubles per vector.
+
+namespace Quill
+{
+namespace
+{
+    struct Avx2
+    {
+        static constexpr int width = 4;
+        using V = Lanes::Vec<width>;
+        static V sqrt (V x) { return _mm256_sqrt_pd (x); }
+        static V log10 (V x) { return Sleef_log10d4_u10avx2 (x); }
+        static V exp (V x) { return Sleef_expd4_u10avx2 (x); }
+        static V log (V x) { return Sleef_logd4_u10avx2 (x); }
+        template <int R>
+        static V tile (Lanes::Vec<R> v) { return Lanes::tile<width, R> (v); }
+        static V exp10 (V x) { return Sleef_exp10d4_u10avx2 (x); }
+    };
+
+    void processFloat (BlockJob& job, int start, int frames, const float* const* inputs, float* const* outputs)
+    {
+        BlockPath::processChunk<Avx2> (job, start, frames, inputs, outputs);
+    }
+
+    void processDouble (BlockJob& job, int start, int frames, const double* const* inputs, double* const* outputs)
+    {
+        BlockPath::processChunk<Avx2> (job, start, frames, inputs, outputs);
+    }
+} // namespace
+
+const BlockKernel& avx2BlockKernel()
+{
+    static constexpr BlockKernel kernel { "avx2", processFloat, processDouble };
+    return kernel;
+}
+} // namespace Quill

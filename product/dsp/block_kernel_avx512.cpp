@@ -1,0 +1,48 @@
+#include "block_pipeline.h"
+
+#include <immintrin.h>
+#include <sleef.h>
+
+// The block-wise path for CPUs with AVX-512F: eight doubles per vector.
+
+namespace Quill
+{
+namespace
+{
+    struct Avx512
+    {
+        static constexpr int width = 8;
+        using V = Lanes::Vec<width>;
+        static V sqrt (V x) { return _mm512_mask_sqrt_pd (x, 0xff, x); } // the unmasked form trips a false warning
+        static V log10 (V x) { return Sleef_log10d8_u10avx512f (x); }
+        static V exp (V x) { return Sleef_expd8_u10avx512f (x); }
+        static V log (V x) { return Sleef_logd8_u10avx512f (x); }
+        // One instruction, where the compiler's generic widening goes through memory.
+        template <int R>
+        static V tile (Lanes::Vec<R> v)
+        {
+            if constexpr (R == 2)
+                return _mm512_castps_pd (_mm512_mask_broadcast_f32x4 (_mm512_setzero_ps(), 0xffff, _mm_castpd_ps (v)));
+            else
+                return Lanes::tile<width, R> (v);
+        }
+        static V exp10 (V x) { return Sleef_exp10d8_u10avx512f (x); }
+    };
+
+    void processFloat (BlockJob& job, int start, int frames, const float* const* inputs, float* const* outputs)
+    {
+        BlockPath::processChunk<Avx512> (job, start, frames, inputs, outputs);
+    }
+
+    void processDouble (BlockJob& job, int start, int frames, const double* const* inputs, double* const* outputs)
+    {
+        BlockPath::processChunk<Avx512> (job, start, frames, inputs, outputs);
+    }
+} // namespace
+
+const BlockKernel& avx512BlockKernel()
+{
+    static constexpr BlockKernel kernel { "avx512", processFloat, processDouble };
+    return kernel;
+}
+} // namespace Quill

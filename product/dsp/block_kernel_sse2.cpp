@@ -1,0 +1,41 @@
+#include "block_pipeline.h"
+
+#include <immintrin.h>
+#include <sleef.h>
+
+// The block-wise path that runs on every x86-64 CPU: SSE2, two doubles per vector.
+
+namespace Quill
+{
+namespace
+{
+    struct Sse2
+    {
+        static constexpr int width = 2;
+        using V = Lanes::Vec<width>;
+        static V sqrt (V x) { return _mm_sqrt_pd (x); }
+        static V log10 (V x) { return Sleef_log10d2_u10sse2 (x); }
+        static V exp (V x) { return Sleef_expd2_u10sse2 (x); }
+        static V log (V x) { return Sleef_logd2_u10sse2 (x); }
+        template <int R>
+        static V tile (Lanes::Vec<R> v) { return Lanes::tile<width, R> (v); }
+        static V exp10 (V x) { return Sleef_exp10d2_u10sse2 (x); }
+    };
+
+    void processFloat (BlockJob& job, int start, int frames, const float* const* inputs, float* const* outputs)
+    {
+        BlockPath::processChunk<Sse2> (job, start, frames, inputs, outputs);
+    }
+
+    void processDouble (BlockJob& job, int start, int frames, const double* const* inputs, double* const* outputs)
+    {
+        BlockPath::processChunk<Sse2> (job, start, frames, inputs, outputs);
+    }
+} // namespace
+
+const BlockKernel& sse2BlockKernel()
+{
+    static constexpr BlockKernel kernel { "sse2", processFloat, processDouble };
+    return kernel;
+}
+} // namespace Quill

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "block_back_end.h"
+#include "block_gain.h"
+#include "block_hilbert.h"
+#include "block_io.h"
+#include "block_side_chain.h"
+#include "block_slots.h"
+
+// One chunk, stage by stage: every stage runs over all of the chunk's frames before the
+// next starts, so independent work overlaps and the vector maths runs on whole vectors.
+// Included only by the instruction-set units, each with its own Isa: the vector width, a
+// square root and the vector maths library's functions.
+
+namespace Quill::BlockPath
+{
+namespace
+{
+    template <class Isa, int CH, int K, class Slots>
+    QUILL_STAGE void filterSideChainWith (BlockJob& job, const Slots& slots, int frames)
+    {
+        SideChainFilters<CH, Slots> filters (job, slots, frames);
+        HilbertWavefront<Isa, CH, K> wavefront (job);
+        wavefront.run (job, frames, filters);
+        wavefront.save (job);
+        filters.save (job);
+    }
+
+    // Side-chain filters, mean square and Hilbert pair, for the design's pole-pair count.
+    template <class Isa, int CH, class Slots, int K = blockPathFewestPolePairs>
+    void filterSideChain (BlockJob& job, const Slots& slots, int frames)
+    {
+        if constexpr (K <= blockPathMostPolePairs)
+        {
+            if ((job.hilbertCountA + job.hilbertCountB - 1) / 2 == K)
+                filterSideChainWith<Isa, CH, K> (job, slots, frames);
+            else
+                filterSideChain<Isa, CH, Slots, K + 1> (job, slots, frames);
+        }
+    }
+
+    template <class Isa, int CH, class Slots>
+    void detectAndLinkAny (BlockJob& job, const Slots& slots, int frames)
+    {
+        switch (job.detectorMode)
+        {
+            case 0: detectAndLink<Isa, CH, 0> (job, slots, frames); break;
+            case 1: detectAndLink<Isa, CH, 1> (job, slots, frames); break;
+            case 2: detectAndLink<Isa, CH, 2> (job, slots, frames); break;
+            case 3: detectAndLink<Isa, CH, 3> (job, slots, frames); break;
+            default: detectAndLink<Isa, CH, -1> (job, slots, frames); break;
+        }
+    }
+
+    template <class Isa, int CH, class Slots, typename Sample>
+    void processStages (BlockJob& job, const Slots& slots, int start, int frames, const Sample* const* inputs,
+                        Sample* const* outputs)
+    {
+        readInputs<Isa, CH> (job, start, frames, inputs);
+        filterSideChain<Isa, CH> (job, slots, frames);
+        detectAndLinkAny<Isa, CH> (job, slots, frames);
+        shapeAndWrite<Isa, CH> (job, slots, start, frames, outputs);
+    }
+
+    template <class Isa, int CH, typename Sample>
+    void processChunkOf (BlockJob& job, int start, int frames, const Sample* const* inputs, Sample* const* outputs)
+    {
+        if (anySlotMoves (job))
+        {
+            glideSlots (job, frames);
+            processStages<Isa, CH> (job, GlidingSlots (job), start, frames, inputs, outputs);
+        }
+        else
+            processStages<Isa, CH> (job, SteadySlots (job), start, frames, inputs, outputs);
+    }
+
+    template <class Isa, typename Sample>
+    void processChunk (BlockJob& job, int start, int frames, const Sample* const* inputs, Sample* const* outputs)
+    {
+        if (job.channels == 1)
+            processChunkOf<Isa, 1> (job, start, frames, inputs, outputs);
+        else
+            processChunkOf<Isa, 2> (job, start, frames, inputs, outputs);
+    }
+} // namespace
+} // namespace Quill::BlockPath

@@ -1,0 +1,125 @@
+#include "corvane_dsp.h"
+
+#include <algorithm>
+
+// The shipped signal path: each host block in chunks of the prepared scratch size, each
+// chunk stage by stage by the instruction-set kernel. The memories, the slots, the needle
+// and minGain move exactly as the per-frame path moves them; only the gain computer's
+// logarithms and exponentials come from a vector maths library, within its stated error.
+
+namespace Quill
+{
+namespace
+{
+    // Chunks longer than this gain nothing and no longer fit the CPU's nearer caches.
+    constexpr int longestChunk = 512;
+    constexpr int shortestChunk = 64;
+    // Per channel-lane arrays in BlockScratch, and the channel lanes each one has per frame.
+    constexpr int laneArrays = 8;
+    constexpr int lanesPerFrame = blockPathMostChannels;
+    // Vector loads may read up to a vector's width past the frames in use.
+    constexpr int overreach = 16;
+    constexpr std::size_t alignmentInDoubles = 8;
+} // namespace
+
+void CorvaneDsp::processFloat (int numSamples, const float* const* inputs, float* const* outputs)
+{
+    processBlocks (numSamples, inputs, outputs);
+}
+
+void CorvaneDsp::processDouble (int numSamples, const double* const* inputs, double* const* outputs)
+{
+    processBlocks (numSamples, inputs, outputs);
+}
+
+// Runs in prepareToPlay only: the audio thread never allocates.
+void CorvaneDsp::allocateBlockScratch (int block)
+{
+    const int capacity = (std::clamp (block, shortestChunk, longestChunk) + 7) / 8 * 8;
+    const int lanes = capacity * lanesPerFrame + overreach;
+    const int slots = capacity * (int) Slot::count + overreach;
+    const auto size = (std::size_t) (laneArrays * lanes + slots) + alignmentInDoubles;
+    auto storage = std::make_unique<double[]> (size);
+
+    double* p = storage.get();
+    p += (alignmentInDoubles - ((std::uintptr_t) p / sizeof (double)) % alignmentInDoubles) % alignmentInDoubles;
+    BlockScratch m;
+    m.capacity = capacity;
+    for (double** array : { &m.own, &m.key, &m.filtered, &m.meanSquare, &m.pathA, &m.pathB, &m.level, &m.gain })
+    {
+        *array = p;
+        p += lanes;
+    }
+    m.slotFrames = p;
+
+    blockScratchStorage = std::move (storage);
+    blockScratch = m;
+}
+
+BlockJob CorvaneDsp::blockJob (int ins, int ch)
+{
+    for (int c = 0; c < ch; ++c)
+        sideChainSource[(size_t) c] = (ch + c) % ins;
+
+    BlockJob job;
+    job.channels = ch;
+    job.inputs = ins;
+    job.keySource = sideChainSource.data();
+    job.smoothed = smoothed.data();
+    job.targets = targets.data();
+    job.smoothCoeff = smoothCoeff;
+    job.lowCutState = lowCutState[0].data();
+    job.highCutState = highCutState[0].data();
+    job.meanSquareState = rmsState.data();
+    job.meanSquareCoeff = rmsCoeff;
+    job.hilbertCountA = hilbertCountA;
+    job.hilbertCountB = hilbertCountB;
+    job.hilbertCoeffsA = hilbertCoeffsA.get();
+    job.hilbertCoeffsB = hilbertCoeffsB.get();
+    job.hilbertStateA = hilbertStateA.get();
+    job.hilbertStateB = hilbertStateB.get();
+    job.detectorMode = detectorMode;
+    job.inverseChannels = 1.0 / ch;
+    job.envelopeCoeffs = envelopeCoeffs.data();
+    job.envelope = envelope.data();
+    job.meterMode = meterMode;
+    job.meterRestPosition = meterRestPosition;
+    job.meterLevelScale = meterLevelScale;
+    job.meterCoeff = meterCoeff;
+    job.needle = meterValue.load (std::memory_order_relaxed);
+    job.minGain = minGain;
+    job.scratch = blockScratch;
+    return job;
+}
+
+template <typename Sample>
+void CorvaneDsp::processBlocks (int numSamples, const Sample* const* inputs, Sample* const* outputs)
+{
+    const int ins = std::clamp (numInputChannels, 0, maxChannels);
+    const int ch = std::min (ins, std::clamp (numOutputChannels, 0, maxChannels));
+    const bool covered = ch == hilbertChannels && blockScratch.capacity > 0
+                         && blockPathSupports (ch, hilbertCountA, hilbertCountB);
+    if (numSamples < 1 || ! covered)
+    {
+        processFrames (numSamples, inputs, outputs);
+        return;
+    }
+
+    BlockJob job = blockJob (ins, ch);
+    const auto process = [this] (auto&&... args)
+    {
+        if constexpr (sizeof (Sample) == sizeof (float))
+            blockKernel->processFloat (args...);
+        else
+            blockKernel->processDouble (args...);
+    };
+    for (int start = 0; start < numSamples; start += blockScratch.capacity)
+        process (job, start, std::min (blockScratch.capacity, numSamples - start), inputs, outputs);
+
+    minGain = job.minGain;
+    meterValue.store (job.needle, std::memory_order_relaxed);
+    // A NaN or infinity that got into a memory would stay there for good.
+    if (! sanitiseRunningState (ch))
+        resetRunningState();
+}
+} // namespace Quill
