@@ -86,7 +86,40 @@ TEST (AudioThread, NoHeapAllocation)
     rig.dsp.processFloat (frames, floatPointers, floatPointers);
     rig.dsp.processDouble (frames, doublePointers, doublePointers);
     rig.dsp.processDouble (frames, doublePointers, doublePointers);
+    rig.dsp.processFloatReference (frames, floatPointers, floatPointers);
+    rig.dsp.processDoubleReference (frames, doublePointers, doublePointers);
     double meters = rig.dsp.getHostMeterValue (0) + rig.dsp.getMeterValue (0);
     EXPECT_EQ (counter.count(), 0);
     EXPECT_TRUE (std::isfinite (meters));
+}
+
+// The block-wise path's own cases: every instruction set this CPU runs, mono and stereo,
+// each detector, gliding and steady slots, and host blocks longer than the prepared size,
+// which it splits into chunks.
+TEST (AudioThread, BlockPathNeverAllocates)
+{
+    const int prepared = 64, frames = 1000;
+    std::vector<const Quill::BlockKernel*> kernels { &Quill::sse2BlockKernel() };
+    if (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma"))
+        kernels.push_back (&Quill::avx2BlockKernel());
+    if (__builtin_cpu_supports ("avx512f"))
+        kernels.push_back (&Quill::avx512BlockKernel());
+
+    for (const auto* kernel : kernels)
+        for (int channels : { 1, 2 })
+        {
+            CompressorRig rig (96000, channels, channels, {}, true, prepared);
+            rig.dsp.blockKernel = kernel;
+            std::vector<std::vector<double>> buffer ((size_t) channels, std::vector<double> (frames, 0.5));
+            double* pointers[] = { buffer[0].data(), buffer.back().data() };
+
+            AllocationCounter counter;
+            for (float detector : { 0.0f, 1.0f, 2.0f, 3.0f, 4.0f })
+            {
+                rig.dsp.parameterChanged (Param::detector, detector);
+                rig.dsp.parameterChanged (Param::threshold, detector / 4.0f); // makes a slot glide
+                rig.dsp.processDouble (frames, pointers, pointers);
+            }
+            EXPECT_EQ (counter.count(), 0) << kernel->name << " " << channels;
+        }
 }

@@ -1,0 +1,322 @@
+#include "compressor_rig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+// The shipped block-wise path against the per-frame reference: two compressors with the
+// same settings, fed the same blocks, one through processFloat/processDouble and one
+// through the reference entry points. Every memory must match bit for bit; the gains, and
+// so the outputs, the needle and minGain, may differ only by the vector maths library's
+// error in the logarithms and exponentials.
+
+namespace
+{
+using Random = std::mt19937_64;
+
+struct Layout
+{
+    int ins, outs;
+};
+
+// Every bus arrangement: 1 or 2 main channels, 0 to 2 side-chain channels, mono or stereo
+// out, and the degenerate ones without processed channels.
+const Layout layouts[] = { { 1, 1 }, { 1, 2 }, { 2, 1 }, { 2, 2 }, { 3, 2 }, { 4, 2 }, { 3, 1 }, { 4, 1 },
+                           { 0, 2 }, { 2, 0 } };
+
+std::vector<const Quill::BlockKernel*> kernelsThisCpuRuns()
+{
+    std::vector<const Quill::BlockKernel*> kernels { &Quill::sse2BlockKernel() };
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma"))
+        kernels.push_back (&Quill::avx2BlockKernel());
+    if (__builtin_cpu_supports ("avx512f"))
+        kernels.push_back (&Quill::avx512BlockKernel());
+    return kernels;
+}
+
+// A random value for each parameter, including values outside 0 to 1 now and then.
+Settings randomSettings (Random& random)
+{
+    std::uniform_real_distribution<double> unit (0.0, 1.0);
+    Settings s;
+    for (int index = 0; index < Param::count; ++index)
+    {
+        double v = unit (random);
+        if (index == Param::detector)
+            v = (double) (random() % 5);
+        else if (index == Param::meterSwitch)
+            v = (double) (random() % 4);
+        else if (unit (random) < 0.15)
+            v = std::round (v); // the ends of the ranges, and the switches' both states
+        else if (unit (random) < 0.05)
+            v = 1.5 * v - 0.25;
+        s.push_back ({ index, (float) v });
+    }
+    return s;
+}
+
+// Silence, sines, noise bursts with a decay, and sudden loud passages, per channel.
+struct Programme
+{
+    std::vector<std::vector<double>> channels;
+
+    Programme (Random& random, int count, int frames, double fs)
+    {
+        std::uniform_real_distribution<double> unit (0.0, 1.0);
+        for (int c = 0; c < count; ++c)
+        {
+            std::vector<double> x ((size_t) frames);
+            const double hz = 30.0 + 8000.0 * unit (random) * unit (random);
+            const double amplitude = std::pow (10.0, 2.5 * unit (random) - 2.0);
+            int burstLeft = 0;
+            double burst = 0.0;
+            for (int n = 0; n < frames; ++n)
+            {
+                if (burstLeft == 0 && unit (random) < 0.002)
+                {
+                    burstLeft = (int) (fs * 0.2 * unit (random));
+                    burst = 4.0 * unit (random);
+                }
+                const double decay = burstLeft > 0 ? burst * std::exp (-0.0005 * burstLeft--) : 0.0;
+                const bool silent = (n / 4096) % 5 == 3;
+                x[(size_t) n] = silent ? 0.0
+                                       : amplitude * std::sin (6.283185307179586 * hz * n / fs)
+                                             + decay * (2.0 * unit (random) - 1.0);
+                if (unit (random) < 0.00002)
+                    x[(size_t) n] = unit (random) < 0.5 ? std::numeric_limits<double>::quiet_NaN()
+                                                        : -std::numeric_limits<double>::infinity();
+            }
+            channels.push_back (std::move (x));
+        }
+    }
+};
+
+bool sameBits (double a, double b)
+{
+    return std::memcmp (&a, &b, sizeof a) == 0;
+}
+
+// Largest difference seen, relative to a scale of the compared values.
+struct Worst
+{
+    double relative = 0.0;
+    void add (double a, double b, double scale)
+    {
+        if (a == b || (std::isnan (a) && std::isnan (b)))
+            return;
+        relative = std::max (relative, std::abs (a - b) / scale);
+    }
+};
+
+// Whether two single-precision results are equal or neighbours.
+bool withinOneFloatStep (float a, float b)
+{
+    return a == b || (std::isnan (a) && std::isnan (b)) || std::nextafter (a, b) == b;
+}
+
+template <typename Sample>
+struct Pair
+{
+    Quill::CorvaneDsp reference { nullptr }, block { nullptr };
+    Worst output, gain, needle;
+    std::string where;
+
+    Pair (double fs, int preparedBlock, Layout layout, const Quill::BlockKernel* kernel)
+    {
+        block.blockKernel = kernel;
+        for (auto* dsp : { &reference, &block })
+            dsp->prepareToPlay (fs, preparedBlock, layout.ins, layout.outs);
+    }
+
+    void apply (const Settings& settings)
+    {
+        for (const auto& [index, value] : settings)
+        {
+            reference.parameterChanged (index, value);
+            block.parameterChanged (index, value);
+        }
+    }
+
+    // Both process the same block in place.
+    void process (const Programme& in, int start, int frames, int outs)
+    {
+        const int ins = (int) in.channels.size();
+        const int bufferChannels = std::max (ins, outs);
+        std::vector<std::vector<Sample>> a ((size_t) bufferChannels, std::vector<Sample> ((size_t) frames, (Sample) 7));
+        auto b = a;
+        for (int c = 0; c < ins; ++c)
+            for (int n = 0; n < frames; ++n)
+                a[(size_t) c][(size_t) n] = b[(size_t) c][(size_t) n] = (Sample) in.channels[(size_t) c][(size_t) (start + n)];
+        std::vector<Sample*> pa, pb;
+        for (int c = 0; c < bufferChannels; ++c)
+        {
+            pa.push_back (a[(size_t) c].data());
+            pb.push_back (b[(size_t) c].data());
+        }
+        if constexpr (sizeof (Sample) == sizeof (float))
+        {
+            reference.processFloatReference (frames, pa.data(), pa.data());
+            block.processFloat (frames, pb.data(), pb.data());
+        }
+        else
+        {
+            reference.processDoubleReference (frames, pa.data(), pa.data());
+            block.processDouble (frames, pb.data(), pb.data());
+        }
+
+        for (int c = 0; c < bufferChannels; ++c)
+            for (int n = 0; n < frames; ++n)
+            {
+                const double x = c < ins ? in.channels[(size_t) c][(size_t) (start + n)] : 0.0;
+                const double ra = (double) a[(size_t) c][(size_t) n], rb = (double) b[(size_t) c][(size_t) n];
+                ASSERT_EQ (std::isnan (ra), std::isnan (rb)) << where << " channel " << c << " frame " << start + n;
+                if constexpr (sizeof (Sample) == sizeof (float))
+                    ASSERT_TRUE (withinOneFloatStep (a[(size_t) c][(size_t) n], b[(size_t) c][(size_t) n]))
+                        << where << " channel " << c << " frame " << start + n << ": " << ra << " " << rb;
+                output.add (ra, rb, std::max ({ std::abs (ra), std::abs (x), 1e-300 }));
+            }
+        gain.add (reference.minGain, block.minGain, std::max (std::abs (reference.minGain), 1e-300));
+        needle.add (reference.meterValue.load(), block.meterValue.load(), 1.0);
+        expectSameMemories();
+    }
+
+    void expectSameMemories()
+    {
+        const auto same = [this] (const double* x, const double* y, size_t count, const char* what)
+        {
+            for (size_t i = 0; i < count; ++i)
+                ASSERT_TRUE (sameBits (x[i], y[i])) << where << " " << what << " " << i << ": " << x[i] << " " << y[i];
+        };
+        same (reference.smoothed.data(), block.smoothed.data(), Quill::Slot::count, "slot");
+        same (&reference.lowCutState[0][0], &block.lowCutState[0][0], 16, "low cut");
+        same (&reference.highCutState[0][0], &block.highCutState[0][0], 16, "high cut");
+        same (reference.rmsState.data(), block.rmsState.data(), 8, "mean square");
+        same (reference.envelope.data(), block.envelope.data(), 8, "envelope");
+        same (reference.hilbertStateA.get(), block.hilbertStateA.get(),
+              (size_t) (reference.hilbertCountA * reference.hilbertChannels), "path A");
+        same (reference.hilbertStateB.get(), block.hilbertStateB.get(),
+              (size_t) (reference.hilbertCountB * reference.hilbertChannels), "path B");
+    }
+};
+
+template <typename Sample>
+void compareRandomSessions (int sessions, unsigned seed, double& worstOutput, double& worstGain, double& worstNeedle)
+{
+    Random random (seed);
+    const double rates[] = { 44100, 48000, 96000, 22050, 8000, 192000, 384000 };
+    for (const auto* kernel : kernelsThisCpuRuns())
+        for (int session = 0; session < sessions; ++session)
+        {
+            const double fs = rates[random() % std::size (rates)];
+            const Layout layout = layouts[random() % std::size (layouts)];
+            const int prepared = 1 << (random() % 11);
+            Pair<Sample> pair (fs, prepared, layout, kernel);
+            pair.where = std::string (kernel->name) + " session " + std::to_string (session) + " fs "
+                         + std::to_string ((int) fs) + " layout " + std::to_string (layout.ins) + "/"
+                         + std::to_string (layout.outs) + " block " + std::to_string (prepared);
+            pair.apply (randomSettings (random));
+
+            const int frames = (int) (fs * 0.6);
+            const Programme programme (random, layout.ins, frames, fs);
+            for (int start = 0; start < frames;)
+            {
+                const int n = std::min (frames - start, (int) (random() % (unsigned) (3 * prepared)) + 1);
+                if (random() % 4 == 0)
+                {
+                    // Automation: a few parameters change between blocks.
+                    const Settings all = randomSettings (random);
+                    Settings some;
+                    for (int k = 0; k < 3; ++k)
+                        some.push_back (all[random() % all.size()]);
+                    pair.apply (some);
+                }
+                pair.process (programme, start, n, layout.outs);
+                if (::testing::Test::HasFatalFailure())
+                    return;
+                start += n;
+            }
+            worstOutput = std::max (worstOutput, pair.output.relative);
+            worstGain = std::max (worstGain, pair.gain.relative);
+            worstNeedle = std::max (worstNeedle, pair.needle.relative);
+        }
+}
+} // namespace
+
+// The vector maths functions are within about one unit in the last place; through the
+// static curve that is a few parts in 10^15 of the gain, far inside 10^-12.
+TEST (BlockPath, DoubleMatchesReference)
+{
+    double output = 0, gain = 0, needle = 0;
+    compareRandomSessions<double> (40, 1, output, gain, needle);
+    EXPECT_LE (output, 1e-12);
+    EXPECT_LE (gain, 1e-12);
+    EXPECT_LE (needle, 1e-12);
+    RecordProperty ("worstOutputDifference", std::to_string (output));
+}
+
+// Single-precision outputs agree or are neighbours: the double results differ far below
+// the rounding step, so only a value next to a rounding boundary can round the other way.
+TEST (BlockPath, FloatMatchesReference)
+{
+    double output = 0, gain = 0, needle = 0;
+    compareRandomSessions<float> (40, 2, output, gain, needle);
+    EXPECT_LE (gain, 1e-12);
+    EXPECT_LE (needle, 1e-12);
+    RecordProperty ("worstOutputDifference", std::to_string (output));
+}
+
+namespace
+{
+int kernelChunks = 0;
+
+void countingFloat (Quill::BlockJob& job, int start, int frames, const float* const* in, float* const* out)
+{
+    ++kernelChunks;
+    Quill::sse2BlockKernel().processFloat (job, start, frames, in, out);
+}
+
+void countingDouble (Quill::BlockJob& job, int start, int frames, const double* const* in, double* const* out)
+{
+    ++kernelChunks;
+    Quill::sse2BlockKernel().processDouble (job, start, frames, in, out);
+}
+} // namespace
+
+// The comparisons above would pass if the shipped path quietly ran the reference; this
+// checks which layouts and rates take the block-wise path, and that long host blocks are
+// split into chunks of the prepared size.
+TEST (BlockPath, LayoutsItCovers)
+{
+    static const Quill::BlockKernel counting { "counting", countingFloat, countingDouble };
+    const struct
+    {
+        double fs;
+        int ins, outs, prepared, hostBlock, chunks;
+    } cases[] = {
+        { 48000, 2, 2, 512, 512, 1 },    { 44100, 1, 1, 512, 512, 1 },   { 96000, 4, 2, 256, 256, 1 },
+        { 8000, 3, 2, 128, 128, 1 },     { 384000, 2, 1, 512, 512, 1 },  { 22050, 1, 2, 512, 512, 1 },
+        { 48000, 2, 2, 512, 1500, 3 },   { 48000, 2, 2, 100, 250, 3 },   { 48000, 2, 2, 4096, 4096, 8 },
+        { 48000, 0, 2, 512, 512, 0 },    { 48000, 2, 0, 512, 512, 0 },   { 2000, 2, 2, 512, 512, 0 },
+        { 2000000, 2, 2, 512, 512, 0 },
+    };
+    for (const auto& c : cases)
+    {
+        CompressorRig rig (c.fs, c.ins, c.outs, {}, true, c.prepared);
+        rig.dsp.blockKernel = &counting;
+        kernelChunks = 0;
+        std::vector<std::vector<double>> buffer ((size_t) std::max ({ c.ins, c.outs, 1 }),
+                                                 std::vector<double> ((size_t) c.hostBlock, 0.1));
+        std::vector<double*> pointers;
+        for (auto& channel : buffer)
+            pointers.push_back (channel.data());
+        rig.dsp.processDouble (c.hostBlock, pointers.data(), pointers.data());
+        EXPECT_EQ (kernelChunks, c.chunks) << c.fs << " " << c.ins << "/" << c.outs << " " << c.hostBlock;
+    }
+}
