@@ -52,26 +52,31 @@ namespace
         }
     }
 
-    template <class Isa, int CH, class Slots, typename Sample>
-    void processStages (BlockJob& job, const Slots& slots, int start, int frames, const Sample* const* inputs,
-                        Sample* const* outputs)
+    template <class Isa, int CH, class Front, class Back, typename Sample>
+    void processStages (BlockJob& job, int start, int frames, const Sample* const* inputs, Sample* const* outputs)
     {
         readInputs<Isa, CH> (job, start, frames, inputs);
-        filterSideChain<Isa, CH> (job, slots, frames);
-        detectAndLinkAny<Isa, CH> (job, slots, frames);
-        shapeAndWrite<Isa, CH> (job, slots, start, frames, outputs);
+        filterSideChain<Isa, CH> (job, Front (job), frames);
+        const Back back (job);
+        detectAndLinkAny<Isa, CH> (job, back, frames);
+        shapeAndWrite<Isa, CH> (job, back, start, frames, outputs);
     }
 
+    // Steady or per-frame slot values, separately for the side chain and the rest.
     template <class Isa, int CH, typename Sample>
     void processChunkOf (BlockJob& job, int start, int frames, const Sample* const* inputs, Sample* const* outputs)
     {
-        if (anySlotMoves (job))
-        {
-            glideSlots (job, frames);
-            processStages<Isa, CH> (job, GlidingSlots (job), start, frames, inputs, outputs);
-        }
+        const SlotMotion motion (job);
+        if (motion.count > 0)
+            glideSlots (job, motion, frames);
+        if (motion.front && motion.back)
+            processStages<Isa, CH, GlidingSlots, GlidingSlots> (job, start, frames, inputs, outputs);
+        else if (motion.front)
+            processStages<Isa, CH, GlidingSlots, SteadySlots> (job, start, frames, inputs, outputs);
+        else if (motion.back)
+            processStages<Isa, CH, SteadySlots, GlidingSlots> (job, start, frames, inputs, outputs);
         else
-            processStages<Isa, CH> (job, SteadySlots (job), start, frames, inputs, outputs);
+            processStages<Isa, CH, SteadySlots, SteadySlots> (job, start, frames, inputs, outputs);
     }
 
     template <class Isa, typename Sample>

@@ -6,14 +6,21 @@
 
 // The gliding slots over one chunk. A slot whose next glide step would return exactly its
 // present value stays at that value for the rest of the chunk, since its target and
-// coefficient do not change within it; only when some slot still moves are the per-frame
-// values worked out and stored.
+// coefficient do not change within it. Only the slots that still move are glided frame by
+// frame, into rows of per-frame values; the stages then read either the steady values or
+// the rows, separately for the side chain's slots and for the gain computer's and output's.
 
 namespace Quill::BlockPath
 {
 namespace
 {
     constexpr int slotCount = (int) Slot::count;
+
+    inline bool isFrontSlot (int k)
+    {
+        return k == (int) Slot::invert || k == (int) Slot::extSideChain
+               || (k >= (int) Slot::lowCut && k < (int) Slot::highCut + 5);
+    }
 
     inline bool sameBits (double a, double b)
     {
@@ -25,35 +32,72 @@ namespace
         return smoothed + (target - smoothed) * coeff;
     }
 
-    inline bool anySlotMoves (const BlockJob& job)
+    struct SlotMotion
     {
-        bool moves = false;
-        for (int k = 0; k < slotCount; ++k)
-            moves |= ! sameBits (glideStep (job.smoothed[k], job.targets[k], job.smoothCoeff), job.smoothed[k]);
-        return moves;
-    }
+        int moving[slotCount]; // indexes of the slots that move in this chunk
+        int count = 0;
+        bool front = false, back = false; // whether any side-chain (or other) slot moves
 
-    // Glides every slot frame by frame, storing the values each frame uses, and leaves the
-    // slots at the chunk's last values.
-    inline void glideSlots (BlockJob& job, int frames)
-    {
-        double s[slotCount], t[slotCount];
-        for (int k = 0; k < slotCount; ++k)
+        explicit SlotMotion (const BlockJob& job)
         {
-            s[k] = job.smoothed[k];
-            t[k] = job.targets[k];
+            for (int k = 0; k < slotCount; ++k)
+                if (! sameBits (glideStep (job.smoothed[k], job.targets[k], job.smoothCoeff), job.smoothed[k]))
+                {
+                    moving[count++] = k;
+                    (isFrontSlot (k) ? front : back) = true;
+                }
+        }
+    };
+
+    // Up to four moving slots side by side: each is a recursion from frame to frame.
+    template <int B>
+    void glideBatch (BlockJob& job, const int* slots, int frames)
+    {
+        double s[B], t[B];
+        double* row[B];
+        for (int b = 0; b < B; ++b)
+        {
+            s[b] = job.smoothed[slots[b]];
+            t[b] = job.targets[slots[b]];
+            row[b] = job.scratch.slotFrames + slots[b] * job.scratch.capacity;
         }
         const double coeff = job.smoothCoeff;
-        double* out = job.scratch.slotFrames;
-        const int stride = job.scratch.capacity;
         for (int n = 0; n < frames; ++n)
-            for (int k = 0; k < slotCount; ++k)
+            for (int b = 0; b < B; ++b)
             {
-                s[k] = glideStep (s[k], t[k], coeff);
-                out[k * stride + n] = s[k];
+                s[b] = glideStep (s[b], t[b], coeff);
+                row[b][n] = s[b];
             }
-        for (int k = 0; k < slotCount; ++k)
-            job.smoothed[k] = s[k];
+        for (int b = 0; b < B; ++b)
+            job.smoothed[slots[b]] = s[b];
+    }
+
+    // Rows for the moving slots, and for the steady slots of a group that has a moving
+    // slot (its value in every frame); the slots end at the chunk's last values.
+    QUILL_STAGE inline void glideSlots (BlockJob& job, const SlotMotion& motion, int frames)
+    {
+        int k = 0;
+        for (; k + 4 <= motion.count; k += 4)
+            glideBatch<4> (job, motion.moving + k, frames);
+        switch (motion.count - k)
+        {
+            case 3: glideBatch<3> (job, motion.moving + k, frames); break;
+            case 2: glideBatch<2> (job, motion.moving + k, frames); break;
+            case 1: glideBatch<1> (job, motion.moving + k, frames); break;
+            default: break;
+        }
+
+        bool moves[slotCount] {};
+        for (int i = 0; i < motion.count; ++i)
+            moves[motion.moving[i]] = true;
+        for (int slot = 0; slot < slotCount; ++slot)
+            if (! moves[slot] && (isFrontSlot (slot) ? motion.front : motion.back))
+            {
+                double* row = job.scratch.slotFrames + slot * job.scratch.capacity;
+                const double value = job.smoothed[slot];
+                for (int n = 0; n < frames; ++n)
+                    row[n] = value;
+            }
     }
 
     // Slot values while no slot moves: the same for every frame of the chunk.
