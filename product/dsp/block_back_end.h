@@ -9,47 +9,110 @@
 // their own previous frame, and the vector maths functions take long to finish one
 // vector; this way the recursions and all four functions of four different groups are in
 // flight together, instead of each waiting for the one before.
+//
+// Linked channels often have bit-identical envelopes, frame after frame. A group where
+// they all are is "shared": its curve runs once, on channel 0's envelopes packed into one
+// vector, and the gains are spread back over both channels. Same inputs, same outputs.
 
 namespace Quill::BlockPath
 {
 namespace
 {
+    template <class Isa, int CH, class Slots>
+    struct GroupCurve
+    {
+        static constexpr int W = Isa::width;
+        using V = Lanes::Vec<W>;
+        using Curve = StaticCurve<Isa, Slots>;
+        const Curve curve;
+        bool shared[8] {}; // by group, for the groups in flight
+
+        // Packs group g's envelopes when both channels' agree bit for bit in every frame.
+        void share (int g)
+        {
+            bool same = CH == 2;
+            const double* level = curve.m.level + g * W * CH;
+            for (int i = 0; same && i < W * CH; i += 2)
+                same = __builtin_memcmp (level + i, level + i + 1, sizeof (double)) == 0;
+            shared[g & 7] = same;
+            if constexpr (CH == 2)
+                if (same)
+                {
+                    const V lo = Lanes::load<W> (level), hi = Lanes::load<W> (level + W);
+                    Lanes::store<W> (curve.m.level + g * W * CH, Lanes::channelOfPairs<W, 0> (lo, hi));
+                }
+        }
+
+        // One step of the curve for group g, on every vector of it, or on the packed one.
+        template <class Step>
+        void run (int g, const Step& step) const
+        {
+            const int lane = g * W * CH;
+            if (shared[g & 7])
+                step.template operator()<1> (curve, lane, g * W);
+            else
+                for (int j = 0; j < CH; ++j)
+                    step.template operator()<CH> (curve, lane + j * W, lane + j * W);
+        }
+
+        // Spreads a shared group's gains back over both channels.
+        void unshare (int g) const
+        {
+            if constexpr (CH == 2)
+                if (shared[g & 7])
+                {
+                    double* gain = curve.m.gain + g * W * CH;
+                    const V packed = Lanes::load<W> (gain);
+                    Lanes::store<W> (gain, Lanes::interleaveLow<W> (packed, packed));
+                    Lanes::store<W> (gain + W, Lanes::interleaveHigh<W> (packed, packed));
+                }
+        }
+    };
+
     template <class Isa, int CH, class Slots, typename Sample>
     QUILL_STAGE void shapeAndWrite (BlockJob& job, const Slots& slots, int start, int frames, Sample* const* outputs)
     {
         constexpr int W = Isa::width;
+        using Curve = StaticCurve<Isa, Slots>;
         EnvelopeFollower<CH> envelope (job);
-        const StaticCurve<Isa, CH, Slots> curve { job.scratch, slots };
+        GroupCurve<Isa, CH, Slots> groupCurve { Curve { job.scratch, slots } };
         OutputWriter<Isa, CH, Slots, Sample> writer { job, slots, start, outputs };
 
         const int groups = (frames + W - 1) / W;
         const auto inRange = [groups] (int g) { return g >= 0 && g < groups; };
-        const auto forLanes = [&curve] (int g, void (StaticCurve<Isa, CH, Slots>::*step) (int) const)
-        {
-            for (int j = 0; j < CH; ++j)
-                (curve.*step) (g * W * CH + j * W);
-        };
+        const auto countOf = [frames] (int g) { return frames - g * W < W ? frames - g * W : W; };
+        const auto overThreshold = [] <int R> (const Curve& c, int lane, int at) { c.template overThreshold<R> (lane, at); };
+        const auto softExponential = [] <int R> (const Curve& c, int lane, int at) { c.template softExponential<R> (lane, at); };
+        const auto gainExponent = [] <int R> (const Curve& c, int lane, int at) { c.template gainExponent<R> (lane, at); };
+        const auto linearGain = [] <int R> (const Curve& c, int lane, int at) { c.template linearGain<R> (lane, at); };
+
         // The needle's frames of group g - 5 are spread over the pass, between the steps.
         constexpr int quarter = W / 4 > 0 ? W / 4 : 1;
         for (int g = 0; g < groups + 5; ++g)
         {
             if (inRange (g))
-                envelope.run (job.scratch.level, g * W, frames - g * W < W ? frames - g * W : W);
+            {
+                envelope.run (job.scratch.level, g * W, countOf (g));
+                groupCurve.share (g);
+            }
             if (inRange (g - 1))
-                forLanes (g - 1, &StaticCurve<Isa, CH, Slots>::overThreshold);
+                groupCurve.run (g - 1, overThreshold);
             writer.moveNeedle (0, quarter);
             if (inRange (g - 2))
-                forLanes (g - 2, &StaticCurve<Isa, CH, Slots>::softExponential);
+                groupCurve.run (g - 2, softExponential);
             writer.moveNeedle (quarter, 2 * quarter);
             if (inRange (g - 3))
-                forLanes (g - 3, &StaticCurve<Isa, CH, Slots>::gainExponent);
+                groupCurve.run (g - 3, gainExponent);
             writer.moveNeedle (2 * quarter, 3 * quarter);
             if (inRange (g - 4))
-                forLanes (g - 4, &StaticCurve<Isa, CH, Slots>::linearGain);
+            {
+                groupCurve.run (g - 4, linearGain);
+                groupCurve.unshare (g - 4);
+            }
             writer.moveNeedle (3 * quarter, W);
             writer.targetCount = 0;
             if (inRange (g - 5))
-                writer.run ((g - 5) * W, frames - (g - 5) * W < W ? frames - (g - 5) * W : W);
+                writer.run ((g - 5) * W, countOf (g - 5));
         }
         writer.moveNeedle (0, W);
         envelope.save (job);

@@ -92,8 +92,10 @@ namespace
 
     // The static curve, a blend in dB of a hard knee and a 3 dB log-sum-exp soft knee, in
     // four steps, one vector maths function each, so that the steps of neighbouring
-    // vectors can overlap. Lanes [first, first + W) throughout.
-    template <class Isa, int CH, class Slots>
+    // vectors can overlap. Each works on the W lanes at `lane` of the scratch arrays, whose
+    // frames take R lanes each; `at` locates their slot values (a lane index for R > 1, a
+    // frame index for R = 1).
+    template <class Isa, class Slots>
     struct StaticCurve
     {
         static constexpr int W = Isa::width;
@@ -102,35 +104,39 @@ namespace
         const Slots& slots;
 
         // Envelope (in scratch.level) to level over the threshold (in its place).
-        void overThreshold (int first) const
+        template <int R>
+        void overThreshold (int lane, int at) const
         {
-            const V envelope = Lanes::maxOf (Lanes::load<W> (m.level + first), Lanes::splat<W> (envelopeFloor));
-            const V threshold = slots.template lanes<W, CH> (Slot::thresholdDb, first);
-            Lanes::store<W> (m.level + first, 20.0 * Isa::log10 (envelope) - threshold);
+            const V envelope = Lanes::maxOf (Lanes::load<W> (m.level + lane), Lanes::splat<W> (envelopeFloor));
+            const V threshold = slots.template lanes<W, R> (Slot::thresholdDb, at);
+            Lanes::store<W> (m.level + lane, 20.0 * Isa::log10 (envelope) - threshold);
         }
 
         // exp (over / 3), into scratch.gain.
-        void softExponential (int first) const
+        template <int R>
+        void softExponential (int lane, int) const
         {
-            Lanes::store<W> (m.gain + first, Isa::exp (Lanes::load<W> (m.level + first) / 3.0));
+            Lanes::store<W> (m.gain + lane, Isa::exp (Lanes::load<W> (m.level + lane) / 3.0));
         }
 
         // Gain in dB over 20, in place of the exponential.
-        void gainExponent (int first) const
+        template <int R>
+        void gainExponent (int lane, int at) const
         {
-            const V over = Lanes::load<W> (m.level + first);
-            const V soft = Isa::log (Lanes::load<W> (m.gain + first) + 1.0) * 3.0;
+            const V over = Lanes::load<W> (m.level + lane);
+            const V soft = Isa::log (Lanes::load<W> (m.gain + lane) + 1.0) * 3.0;
             const V hard = Lanes::maxOf (over, Lanes::splat<W> (0.0));
-            const V knee = slots.template lanes<W, CH> (Slot::knee, first);
-            const V slope = slots.template lanes<W, CH> (Slot::slope, first);
+            const V knee = slots.template lanes<W, R> (Slot::knee, at);
+            const V slope = slots.template lanes<W, R> (Slot::slope, at);
             const V gainDb = (soft + (hard - soft) * knee) * slope;
-            Lanes::store<W> (m.gain + first, gainDb / 20.0);
+            Lanes::store<W> (m.gain + lane, gainDb / 20.0);
         }
 
         // The linear gain, in place of its exponent.
-        void linearGain (int first) const
+        template <int R>
+        void linearGain (int lane, int) const
         {
-            Lanes::store<W> (m.gain + first, Isa::exp10 (Lanes::load<W> (m.gain + first)));
+            Lanes::store<W> (m.gain + lane, Isa::exp10 (Lanes::load<W> (m.gain + lane)));
         }
     };
 } // namespace
