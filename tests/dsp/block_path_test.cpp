@@ -51,6 +51,8 @@ Settings randomSettings (Random& random)
         double v = unit (random);
         if (index == Param::detector)
             v = (double) (random() % 5);
+        else if (index == Param::scLink && unit (random) < 0.4)
+            v = 1.0; // fully linked channels often share their envelopes bit for bit
         else if (index == Param::meterSwitch)
             v = (double) (random() % 4);
         else if (unit (random) < 0.15)
@@ -95,6 +97,9 @@ struct Programme
             }
             channels.push_back (std::move (x));
         }
+        // Now and then the same signal in both channels, as a mono source panned centre.
+        if (count >= 2 && unit (random) < 0.2)
+            channels[1] = channels[0];
     }
 };
 
