@@ -1,5 +1,6 @@
 #include "corvane_dsp.h"
 #include "parameter_index.h"
+#include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -8,9 +9,10 @@
 #include <utility>
 #include <vector>
 
-// Cost of the compressor's per-frame path: nanoseconds per processed channel-sample and
-// the real-time factor (seconds of audio per second of processing), at 48 kHz with
-// 512-frame blocks, inputs and outputs in separate buffers.
+// Cost of the compressor's DSP per processed channel-sample and as a real-time factor
+// (seconds of audio per second of processing), at 48 kHz with 512-frame blocks, inputs and
+// outputs in separate buffers: the shipped block-wise path and the per-frame reference
+// side by side, every case with both.
 
 namespace
 {
@@ -20,13 +22,22 @@ using Settings = std::vector<std::pair<int, float>>;
 constexpr double sampleRate = 48000;
 constexpr int blockSize = 512;
 
+enum class Path
+{
+    shipped,
+    reference
+};
+
 struct Case
 {
     int ins = 2, outs = 2;
     Settings settings;
+    std::vector<int> automated; // parameters that move every block, so their slots always glide
 };
 
-// A few seconds of programme-like input: two tones and a cheap noise, around -10 dBFS.
+// Programme-like input hot enough to compress at the default settings (threshold 0 dB,
+// and the Hilbert detector reads half the amplitude): two tones and a cheap noise,
+// peaking around +12 dBFS, as a floating-point host may pass it.
 template <typename Sample>
 std::vector<std::vector<Sample>> makeInput (int channels, int frames)
 {
@@ -38,37 +49,49 @@ std::vector<std::vector<Sample>> makeInput (int channels, int frames)
             noise = noise * 1664525u + 1013904223u;
             const double white = (double) (noise >> 8) / 16777216.0 - 0.5;
             const double t = n / sampleRate;
-            input[(size_t) c][(size_t) n] = static_cast<Sample> (0.2 * std::sin (6.283185307179586 * 110.0 * (c + 1) * t)
-                                                                 + 0.1 * std::sin (6.283185307179586 * 2300.0 * t)
-                                                                 + 0.1 * white);
+            const double swell = 0.75 + 0.25 * std::sin (6.283185307179586 * 0.5 * t);
+            input[(size_t) c][(size_t) n] = static_cast<Sample> (
+                swell * (2.5 * std::sin (6.283185307179586 * 110.0 * (c + 1) * t)
+                         + 1.0 * std::sin (6.283185307179586 * 2300.0 * t) + 1.0 * white));
         }
     return input;
 }
 
 // per_ch_sample: processing time per channel-sample (shown with an SI prefix, "n" for ns).
-// realtime: seconds of audio processed per second.
-void report (benchmark::State& state, int processedChannels)
+// realtime: seconds of audio processed per second. gain_reduction_db: the mean of the
+// smallest gain at block ends, showing that the case compresses.
+void report (benchmark::State& state, int processedChannels, double gainReductionDbSum)
 {
     using benchmark::Counter;
     state.counters["per_ch_sample"] =
         Counter ((double) blockSize * processedChannels, Counter::kIsIterationInvariantRate | Counter::kInvert);
     state.counters["realtime"] = Counter (blockSize / sampleRate, Counter::kIsIterationInvariantRate);
+    state.counters["gain_reduction_db"] = Counter (gainReductionDbSum, Counter::kAvgIterations);
 }
 
+// Prepared, set, and prepared again with the same format, which keeps the settings and
+// starts every slot at its target.
 std::unique_ptr<Quill::CorvaneDsp> makeDsp (const Case& c)
 {
     auto dsp = std::make_unique<Quill::CorvaneDsp> (nullptr);
     dsp->prepareToPlay (sampleRate, blockSize, c.ins, c.outs);
     for (const auto& [index, value] : c.settings)
         dsp->parameterChanged (index, value);
+    dsp->prepareToPlay (sampleRate, blockSize, c.ins, c.outs);
     return dsp;
 }
 
-void process (Quill::CorvaneDsp& dsp, const float* const* in, float* const* out) { dsp.processFloat (blockSize, in, out); }
-void process (Quill::CorvaneDsp& dsp, const double* const* in, double* const* out) { dsp.processDouble (blockSize, in, out); }
+template <typename Sample>
+void process (Quill::CorvaneDsp& dsp, Path path, const Sample* const* in, Sample* const* out)
+{
+    if constexpr (sizeof (Sample) == sizeof (float))
+        path == Path::shipped ? dsp.processFloat (blockSize, in, out) : dsp.processFloatReference (blockSize, in, out);
+    else
+        path == Path::shipped ? dsp.processDouble (blockSize, in, out) : dsp.processDoubleReference (blockSize, in, out);
+}
 
 template <typename Sample>
-void runSteady (benchmark::State& state, const Case& c)
+void runSteady (benchmark::State& state, Path path, const Case& c)
 {
     const int blocks = (int) (4 * sampleRate) / blockSize;
     const auto input = makeInput<Sample> (c.ins, blocks * blockSize);
@@ -81,47 +104,43 @@ void runSteady (benchmark::State& state, const Case& c)
         out.push_back (channel.data());
 
     int block = 0;
+    double gainReductionDb = 0.0;
     for (auto _ : state)
     {
         for (int ch = 0; ch < c.ins; ++ch)
             in[(size_t) ch] = input[(size_t) ch].data() + (size_t) block * blockSize;
-        process (*dsp, in.data(), out.data());
+        for (int index : c.automated)
+            dsp->parameterChanged (index, 0.5f + 0.3f * (float) (block % 7) / 7.0f);
+        process (*dsp, path, in.data(), out.data());
         benchmark::DoNotOptimize (out[0][0]);
+        gainReductionDb -= 20.0 * std::log10 (dsp->minGain);
         block = (block + 1) % blocks;
     }
-    report (state, std::min (c.ins, c.outs));
+    report (state, std::min (c.ins, c.outs), gainReductionDb);
 }
 
 // Digital silence after a loud passage, once every memory has decayed for minutes: the
-// regime where unflushed states would sit in the subnormal range.
-void runDecayingTail (benchmark::State& state)
+// regime where unflushed states would sit in the subnormal range. Both paths leave the
+// memories in the same state, so the shipped one prepares it for both.
+void runDecayingTail (benchmark::State& state, Path path)
 {
-    static const auto dsp = []
-    {
-        auto d = makeDsp ({});
-        const auto loud = makeInput<float> (2, blockSize);
-        std::vector<float> louder (blockSize), silence (blockSize, 0.0f), scratch (blockSize);
-        for (int n = 0; n < blockSize; ++n)
-            louder[(size_t) n] = 4.0f * loud[0][(size_t) n];
-        const float* loudIn[] = { louder.data(), louder.data() };
-        const float* quietIn[] = { silence.data(), silence.data() };
-        float* out[] = { scratch.data(), scratch.data() };
-        for (int b = 0; b < (int) sampleRate / blockSize; ++b)
-            d->processFloat (blockSize, loudIn, out);
-        for (int b = 0; b < (int) (300 * sampleRate) / blockSize; ++b)
-            d->processFloat (blockSize, quietIn, out);
-        return d;
-    }();
-
+    auto dsp = makeDsp ({});
+    const auto loud = makeInput<float> (2, blockSize);
     std::vector<float> silence (blockSize, 0.0f), left (blockSize), right (blockSize);
-    const float* in[] = { silence.data(), silence.data() };
+    const float* loudIn[] = { loud[0].data(), loud[1].data() };
+    const float* quietIn[] = { silence.data(), silence.data() };
     float* out[] = { left.data(), right.data() };
+    for (int b = 0; b < (int) sampleRate / blockSize; ++b)
+        dsp->processFloat (blockSize, loudIn, out);
+    for (int b = 0; b < (int) (300 * sampleRate) / blockSize; ++b)
+        dsp->processFloat (blockSize, quietIn, out);
+
     for (auto _ : state)
     {
-        dsp->processFloat (blockSize, in, out);
+        process (*dsp, path, quietIn, out);
         benchmark::DoNotOptimize (left[0]);
     }
-    report (state, 2);
+    report (state, 2, 0.0);
 }
 
 // Medians over repetitions: the machine may be busy with other work.
@@ -131,23 +150,36 @@ void configure (benchmark::internal::Benchmark* b)
 }
 
 template <typename Sample>
-void add (const char* name, Case c)
+void add (const std::string& name, Case c)
 {
-    configure (benchmark::RegisterBenchmark (name, [c] (benchmark::State& state) { runSteady<Sample> (state, c); }));
+    for (Path path : { Path::shipped, Path::reference })
+    {
+        const std::string full = (path == Path::shipped ? "shipped/" : "reference/") + name;
+        configure (benchmark::RegisterBenchmark (full.c_str(), [path, c] (benchmark::State& state)
+                                                 { runSteady<Sample> (state, path, c); }));
+    }
 }
 
 const bool registered = []
 {
+    const Settings filters { { Param::scLowFreq, 0.4f }, { Param::scHighFreq, 0.3f }, { Param::threshold, 0.8f } };
     add<float> ("stereo/default/float", {});
     add<double> ("stereo/default/double", {});
     add<float> ("stereo/peak/float", { 2, 2, { { Param::detector, 1.0f } } });
     add<float> ("stereo/vintage/float", { 2, 2, { { Param::detector, 2.0f } } });
     add<float> ("stereo/rms/float", { 2, 2, { { Param::detector, 3.0f } } });
-    add<float> ("stereo/filters_on/float",
-                { 2, 2, { { Param::scLowFreq, 0.4f }, { Param::scHighFreq, 0.3f }, { Param::threshold, 0.5f } } });
+    add<float> ("stereo/filters_on/float", { 2, 2, filters });
+    add<float> ("stereo/hard_knee_20_to_1/float",
+                { 2, 2, { { Param::knee, 1.0f }, { Param::ratio, 5.0f / 6.0f }, { Param::threshold, 0.75f } } });
+    add<float> ("stereo/automated_threshold/float", { 2, 2, {}, { Param::threshold } });
+    add<float> ("stereo/automated_filters/float", { 2, 2, {}, { Param::scLowFreq, Param::scHighFreq } });
     add<float> ("sidechain_4in_2out/float", { 4, 2, { { Param::extSc, 1.0f } } });
     add<double> ("sidechain_4in_2out/double", { 4, 2, { { Param::extSc, 1.0f } } });
-    configure (benchmark::RegisterBenchmark ("stereo/decaying_tail/float", runDecayingTail));
+    add<float> ("mono/default/float", { 1, 1 });
+    for (Path path : { Path::shipped, Path::reference })
+        configure (benchmark::RegisterBenchmark (path == Path::shipped ? "shipped/stereo/decaying_tail/float"
+                                                                       : "reference/stereo/decaying_tail/float",
+                                                 [path] (benchmark::State& state) { runDecayingTail (state, path); }));
     return true;
 }();
 } // namespace
@@ -156,7 +188,9 @@ int main (int argc, char** argv)
 {
     (void) registered;
     benchmark::Initialize (&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    benchmark::AddCustomContext ("block kernel", Quill::CorvaneDsp (nullptr).blockKernel->name);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks (&reporter);
     benchmark::Shutdown();
     return 0;
 }
