@@ -33,7 +33,7 @@ namespace
             bool same = CH == 2;
             const double* level = curve.m.level + g * W * CH;
             for (int i = 0; same && i < W * CH; i += 2)
-                same = __builtin_memcmp (level + i, level + i + 1, sizeof (double)) == 0;
+                same = sameBits (level[i], level[i + 1]);
             shared[g & 7] = same;
             if constexpr (CH == 2)
                 if (same)

@@ -2,12 +2,10 @@
 
 #include "block_slots.h"
 
+#include <type_traits>
+
 // Side-chain source, low cut, high cut, inversion and mean square. These are recursions
 // from frame to frame; the formulas are the per-frame path's, operand for operand.
-//
-// The low cut and the high cut of all channels share one vector, the high cut one frame
-// behind: while the low cut takes in frame t, the high cut takes in the low cut's output
-// of frame t - 1. Each lane still runs its own filter over its own frames in order.
 
 namespace Quill::BlockPath
 {
@@ -33,60 +31,32 @@ namespace
             p[c * stride] = Lanes::lane<CH> (v, c);
     }
 
-    // Both cuts of all channels: lanes [0, CH) the low cut, [CH, 2 CH) the high cut.
+    // Transposed direct form II, as processBiquad runs it, on vectors of lanes.
+    template <typename V, typename Coefficient>
+    inline V biquadStep (const Coefficient* c, V& s1, V& s2, V x)
+    {
+        const V y = c[0] * x + s1;
+        s1 = (c[1] * x - c[2] * y) + s2;
+        s2 = c[3] * x - c[4] * y;
+        return y;
+    }
+
+    // What both forms of the cuts share: the source, the inversion and the mean square.
+    // Holds its slots and scratch pointers by value: the compiler can then keep them in
+    // registers, as no store into the scratch arrays can change them.
     template <int CH, class Slots>
-    struct SideChainFilters
+    struct SideChainTail
     {
         using C = ChannelLanes<CH>;
-        using F = Lanes::Vec<2 * CH>;
-
-        // Holds its slots and scratch pointers by value: the compiler can then keep them
-        // in registers, as no store into the scratch arrays can change them.
         const Slots slots;
         const BlockScratch m;
-        const int frames;
-        F b0, b1, a1, b2, a2; // while the slots are steady
-        F s1, s2;             // transposed direct form II memories
-        F previous;           // last step's outputs: the low cut's feeds the high cut
-        C previousSource;     // the high cut's frame's source, for the inversion
         C meanSquare;
         double msCoeff;
 
-        SideChainFilters (const BlockJob& job, const Slots& s, int chunkFrames)
-            : slots (s), m (job.scratch), frames (chunkFrames), msCoeff (job.meanSquareCoeff)
+        SideChainTail (const BlockJob& job, const Slots& s)
+            : slots (s), m (job.scratch), meanSquare (gatherChannels<CH> (job.meanSquareState, 1)),
+              msCoeff (job.meanSquareCoeff)
         {
-            s1 = Lanes::join<2 * CH> (gatherChannels<CH> (job.lowCutState, 2), gatherChannels<CH> (job.highCutState, 2));
-            s2 = Lanes::join<2 * CH> (gatherChannels<CH> (job.lowCutState + 1, 2),
-                                      gatherChannels<CH> (job.highCutState + 1, 2));
-            meanSquare = gatherChannels<CH> (job.meanSquareState, 1);
-            loadCoefficients (0);
-            prime();
-        }
-
-        void save (BlockJob& job) const
-        {
-            scatterChannels<CH> (job.lowCutState, 2, Lanes::lowHalf<2 * CH> (s1));
-            scatterChannels<CH> (job.lowCutState + 1, 2, Lanes::lowHalf<2 * CH> (s2));
-            scatterChannels<CH> (job.highCutState, 2, Lanes::highHalf<2 * CH> (s1));
-            scatterChannels<CH> (job.highCutState + 1, 2, Lanes::highHalf<2 * CH> (s2));
-            scatterChannels<CH> (job.meanSquareState, 1, meanSquare);
-        }
-
-        // Coefficients for the low cut at frame t and the high cut at frame t - 1 (either
-        // may lie outside the chunk, in a step whose lanes for it are idle).
-        void loadCoefficients (int t)
-        {
-            const int low = t < frames ? t : frames - 1, high = t > 0 ? t - 1 : 0;
-            const auto pair = [this, low, high] (std::size_t k)
-            {
-                return Lanes::join<2 * CH> (Lanes::splat<CH> (slots.at (Slot::lowCut + k, low)),
-                                            Lanes::splat<CH> (slots.at (Slot::highCut + k, high)));
-            };
-            b0 = pair (0);
-            b1 = pair (1);
-            a1 = pair (2);
-            b2 = pair (3);
-            a2 = pair (4);
         }
 
         C source (int t) const
@@ -96,50 +66,132 @@ namespace
             return own + (key - own) * slots.at (Slot::extSideChain, t);
         }
 
-        F run (F x)
+        // Frame t's filtered side chain from its source s and high-cut output v, stored with
+        // the mean square after it.
+        C finish (int t, C s, C v)
         {
-            const F y = b0 * x + s1;
-            s1 = (b1 * x - a1 * y) + s2;
-            s2 = b2 * x - a2 * y;
-            return y;
+            const C f = v + ((s - v) - v) * slots.at (Slot::invert, t);
+            meanSquare = meanSquare + (f * f - meanSquare) * msCoeff;
+            Lanes::store<CH> (m.filtered + t * CH, f);
+            Lanes::store<CH> (m.meanSquare + t * CH, meanSquare);
+            return f;
+        }
+
+        void save (BlockJob& job) const { scatterChannels<CH> (job.meanSquareState, 1, meanSquare); }
+    };
+
+    // While the coefficients are steady: the low cut and the high cut of all channels share
+    // one vector, lanes [0, CH) the low cut and [CH, 2 CH) the high cut, the high cut one
+    // frame behind: while the low cut takes in frame t + 1, the high cut takes in the low
+    // cut's output of frame t. Each lane still runs its own filter over its frames in order.
+    template <int CH, class Slots>
+    struct PackedCuts : SideChainTail<CH, Slots>
+    {
+        using C = ChannelLanes<CH>;
+        using F = Lanes::Vec<2 * CH>;
+        using SideChainTail<CH, Slots>::source;
+        using SideChainTail<CH, Slots>::finish;
+
+        const int frames;
+        F coeff[5];
+        F s1, s2;         // the memories
+        F previous;       // last step's outputs: the low cut's feeds the high cut
+        C previousSource; // the high cut's frame's source, for the inversion
+
+        PackedCuts (const BlockJob& job, const Slots& s, int chunkFrames)
+            : SideChainTail<CH, Slots> (job, s), frames (chunkFrames)
+        {
+            s1 = Lanes::join<2 * CH> (gatherChannels<CH> (job.lowCutState, 2), gatherChannels<CH> (job.highCutState, 2));
+            s2 = Lanes::join<2 * CH> (gatherChannels<CH> (job.lowCutState + 1, 2),
+                                      gatherChannels<CH> (job.highCutState + 1, 2));
+            for (std::size_t k = 0; k < 5; ++k)
+                coeff[k] = Lanes::join<2 * CH> (Lanes::splat<CH> (s.at (Slot::lowCut + k, 0)),
+                                                Lanes::splat<CH> (s.at (Slot::highCut + k, 0)));
+            prime();
+        }
+
+        void save (BlockJob& job) const
+        {
+            scatterChannels<CH> (job.lowCutState, 2, Lanes::lowHalf<2 * CH> (s1));
+            scatterChannels<CH> (job.lowCutState + 1, 2, Lanes::lowHalf<2 * CH> (s2));
+            scatterChannels<CH> (job.highCutState, 2, Lanes::highHalf<2 * CH> (s1));
+            scatterChannels<CH> (job.highCutState + 1, 2, Lanes::highHalf<2 * CH> (s2));
+            SideChainTail<CH, Slots>::save (job);
+        }
+
+        // Keeps the low cut's memories from before a step in which it had no frame.
+        void keepLowCut (F before1, F before2)
+        {
+            s1 = Lanes::join<2 * CH> (Lanes::lowHalf<2 * CH> (before1), Lanes::highHalf<2 * CH> (s1));
+            s2 = Lanes::join<2 * CH> (Lanes::lowHalf<2 * CH> (before2), Lanes::highHalf<2 * CH> (s2));
         }
 
         // The low cut alone takes in the chunk's first frame.
         void prime()
         {
             const C s = source (0);
-            const F keep1 = s1, keep2 = s2;
-            previous = run (Lanes::join<2 * CH> (s, Lanes::splat<CH> (0.0)));
-            s1 = Lanes::join<2 * CH> (Lanes::lowHalf<2 * CH> (s1), Lanes::highHalf<2 * CH> (keep1));
-            s2 = Lanes::join<2 * CH> (Lanes::lowHalf<2 * CH> (s2), Lanes::highHalf<2 * CH> (keep2));
+            const F high1 = s1, high2 = s2;
+            previous = biquadStep (coeff, s1, s2, Lanes::join<2 * CH> (s, Lanes::splat<CH> (0.0)));
+            s1 = Lanes::join<2 * CH> (Lanes::lowHalf<2 * CH> (s1), Lanes::highHalf<2 * CH> (high1));
+            s2 = Lanes::join<2 * CH> (Lanes::lowHalf<2 * CH> (s2), Lanes::highHalf<2 * CH> (high2));
             previousSource = s;
         }
 
-        // Frame t's filtered side chain, also stored with the mean square after it. The
-        // low cut moves on to frame t + 1, if the chunk has one.
+        // Frame t's filtered side chain; the low cut moves on to frame t + 1, if any.
         C operator() (int t)
         {
-            if constexpr (! Slots::steady)
-                loadCoefficients (t + 1);
             const bool last = t + 1 == frames;
             const C s = last ? Lanes::splat<CH> (0.0) : source (t + 1);
-            const F keep1 = s1, keep2 = s2;
-            const F y = run (Lanes::join<2 * CH> (s, Lanes::lowHalf<2 * CH> (previous)));
+            const F before1 = s1, before2 = s2;
+            const F y = biquadStep (coeff, s1, s2, Lanes::join<2 * CH> (s, Lanes::lowHalf<2 * CH> (previous)));
             if (last)
-            {
-                s1 = Lanes::join<2 * CH> (Lanes::lowHalf<2 * CH> (keep1), Lanes::highHalf<2 * CH> (s1));
-                s2 = Lanes::join<2 * CH> (Lanes::lowHalf<2 * CH> (keep2), Lanes::highHalf<2 * CH> (s2));
-            }
+                keepLowCut (before1, before2);
             previous = y;
-
-            const C v = Lanes::highHalf<2 * CH> (y);
-            const C f = v + ((previousSource - v) - v) * slots.at (Slot::invert, t);
+            const C f = finish (t, previousSource, Lanes::highHalf<2 * CH> (y));
             previousSource = s;
-            meanSquare = meanSquare + (f * f - meanSquare) * msCoeff;
-            Lanes::store<CH> (m.filtered + t * CH, f);
-            Lanes::store<CH> (m.meanSquare + t * CH, meanSquare);
             return f;
         }
     };
+
+    // While the coefficients glide: each cut on its own, reading its coefficients per frame.
+    template <int CH, class Slots>
+    struct SeparateCuts : SideChainTail<CH, Slots>
+    {
+        using C = ChannelLanes<CH>;
+        using SideChainTail<CH, Slots>::slots;
+        C low1, low2, high1, high2; // the memories
+
+        SeparateCuts (const BlockJob& job, const Slots& s, int)
+            : SideChainTail<CH, Slots> (job, s), low1 (gatherChannels<CH> (job.lowCutState, 2)),
+              low2 (gatherChannels<CH> (job.lowCutState + 1, 2)), high1 (gatherChannels<CH> (job.highCutState, 2)),
+              high2 (gatherChannels<CH> (job.highCutState + 1, 2))
+        {
+        }
+
+        void save (BlockJob& job) const
+        {
+            scatterChannels<CH> (job.lowCutState, 2, low1);
+            scatterChannels<CH> (job.lowCutState + 1, 2, low2);
+            scatterChannels<CH> (job.highCutState, 2, high1);
+            scatterChannels<CH> (job.highCutState + 1, 2, high2);
+            SideChainTail<CH, Slots>::save (job);
+        }
+
+        C operator() (int t)
+        {
+            double low[5], high[5];
+            for (std::size_t k = 0; k < 5; ++k)
+            {
+                low[k] = slots.at (Slot::lowCut + k, t);
+                high[k] = slots.at (Slot::highCut + k, t);
+            }
+            const C s = this->source (t);
+            const C w = biquadStep (low, low1, low2, s);
+            return this->finish (t, s, biquadStep (high, high1, high2, w));
+        }
+    };
+
+    template <int CH, class Slots>
+    using SideChainFilters = typename std::conditional<Slots::steady, PackedCuts<CH, Slots>, SeparateCuts<CH, Slots>>::type;
 } // namespace
 } // namespace Quill::BlockPath

@@ -24,7 +24,10 @@ namespace
 
     inline bool sameBits (double a, double b)
     {
-        return __builtin_memcmp (&a, &b, sizeof a) == 0;
+        unsigned long long x, y;
+        __builtin_memcpy (&x, &a, sizeof x);
+        __builtin_memcpy (&y, &b, sizeof y);
+        return x == y;
     }
 
     inline double glideStep (double smoothed, double target, double coeff)
@@ -49,7 +52,7 @@ namespace
         }
     };
 
-    // Up to four moving slots side by side: each is a recursion from frame to frame.
+    // The moving slots side by side, so that their recursions from frame to frame overlap.
     template <int B>
     void glideBatch (BlockJob& job, const int* slots, int frames)
     {
@@ -72,20 +75,23 @@ namespace
             job.smoothed[slots[b]] = s[b];
     }
 
+    template <int B = 1>
+    void glideMoving (BlockJob& job, const int* slots, int count, int frames)
+    {
+        if constexpr (B <= slotCount)
+        {
+            if (count == B)
+                glideBatch<B> (job, slots, frames);
+            else
+                glideMoving<B + 1> (job, slots, count, frames);
+        }
+    }
+
     // Rows for the moving slots, and for the steady slots of a group that has a moving
     // slot (its value in every frame); the slots end at the chunk's last values.
     QUILL_STAGE inline void glideSlots (BlockJob& job, const SlotMotion& motion, int frames)
     {
-        int k = 0;
-        for (; k + 4 <= motion.count; k += 4)
-            glideBatch<4> (job, motion.moving + k, frames);
-        switch (motion.count - k)
-        {
-            case 3: glideBatch<3> (job, motion.moving + k, frames); break;
-            case 2: glideBatch<2> (job, motion.moving + k, frames); break;
-            case 1: glideBatch<1> (job, motion.moving + k, frames); break;
-            default: break;
-        }
+        glideMoving (job, motion.moving, motion.count, frames);
 
         bool moves[slotCount] {};
         for (int i = 0; i < motion.count; ++i)
