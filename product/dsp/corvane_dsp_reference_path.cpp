@@ -179,4 +179,7 @@ void CorvaneDsp::advanceNeedle (int32_t mode, double peakIn, double peakOut)
     meterValue.store (std::clamp (moved, 0.0, 1.0), std::memory_order_relaxed);
 }
 
+// The block-wise path falls back on these for layouts it is not built for.
+template void CorvaneDsp::processFrames (int, const float* const*, float* const*);
+template void CorvaneDsp::processFrames (int, const double* const*, double* const*);
 } // namespace Quill
