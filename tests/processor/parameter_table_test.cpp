@@ -52,7 +52,9 @@ TEST (ParameterTable, HostSeesNineteenParametersInIndexOrder)
         EXPECT_FALSE (p->isMetaParameter());
         EXPECT_EQ (p->getLabel(), "");
         if (i < 18)
+        {
             EXPECT_EQ (processor.parameterIds[(size_t) i], names[i]);
+        }
     }
     EXPECT_EQ (parameters[18]->getCategory(),
                juce::AudioProcessorParameter::compressorLimiterGainReductionMeter);

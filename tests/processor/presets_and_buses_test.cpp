@@ -41,7 +41,9 @@ TEST (FactoryPrograms, NamesCountAndHostTexts)
     for (int program = 0; program < 15; ++program)
     {
         if (program > 0)
+        {
             EXPECT_TRUE (processor.getProgramName (program).startsWith ("Corvane - "));
+        }
         EXPECT_EQ (processor.presets[(size_t) program].numValues, 18);
         applyProgram (processor, program);
         for (int k = 0; k < 18; ++k)
