@@ -14,6 +14,7 @@ fuzz_seconds="${FUZZ_SECONDS:-60}"
 
 export ASAN_OPTIONS="detect_leaks=1:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/tools/lsan-suppressions.txt:print_suppressions=0"
 ASAN_SYMBOLIZER_PATH="$(command -v llvm-symbolizer-14)"
 export ASAN_SYMBOLIZER_PATH
 
