@@ -30,7 +30,6 @@ namespace
         static constexpr int groups = K + 1;
         static constexpr int groupLanes = 2 * CH; // path A's channels, then path B's
         static constexpr int vectors = (groups * groupLanes + W - 1) / W;
-        static constexpr int groupsPerVector = groupLanes >= W ? 1 : W / groupLanes;
         using V = Lanes::Vec<W>;
 
         static constexpr int entryVectors = groupLanes >= W ? groupLanes / W : 1;

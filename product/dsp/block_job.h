@@ -26,34 +26,34 @@ struct BlockScratch
 
 struct BlockJob
 {
-    int channels = 0;      // processed channels
-    int inputs = 0;        // input channels, side chain included
-    const int* keySource;  // input that keys each channel with "Ext SC" on
+    int channels = 0;               // processed channels
+    int inputs = 0;                 // input channels, side chain included
+    const int* keySource = nullptr; // input that keys each channel with "Ext SC" on
 
-    double* smoothed;      // the gliding slots, carried from frame to frame
-    const double* targets;
-    double smoothCoeff;
+    double* smoothed = nullptr; // the gliding slots, carried from frame to frame
+    const double* targets = nullptr;
+    double smoothCoeff = 0.0;
 
-    double* lowCutState;   // two memories per channel
-    double* highCutState;
-    double* meanSquareState;
-    double meanSquareCoeff;
+    double* lowCutState = nullptr; // two memories per channel
+    double* highCutState = nullptr;
+    double* meanSquareState = nullptr;
+    double meanSquareCoeff = 0.0;
 
-    int hilbertCountA, hilbertCountB;
-    const BiquadCoefficients* hilbertCoeffsA;
-    const BiquadCoefficients* hilbertCoeffsB;
-    double* hilbertStateA; // section k of channel c at k * channels + c
-    double* hilbertStateB;
+    int hilbertCountA = 0, hilbertCountB = 0;
+    const BiquadCoefficients* hilbertCoeffsA = nullptr;
+    const BiquadCoefficients* hilbertCoeffsB = nullptr;
+    double* hilbertStateA = nullptr; // section k of channel c at k * channels + c
+    double* hilbertStateB = nullptr;
 
-    int detectorMode;
-    double inverseChannels;
-    const double* envelopeCoeffs; // attack, release
-    double* envelope;
+    int detectorMode = 0;
+    double inverseChannels = 0.0;
+    const double* envelopeCoeffs = nullptr; // attack, release
+    double* envelope = nullptr;
 
-    int meterMode;
-    double meterRestPosition, meterLevelScale, meterCoeff;
-    double needle;         // carried from chunk to chunk
-    double minGain;        // of the latest frame
+    int meterMode = 0;
+    double meterRestPosition = 0.0, meterLevelScale = 0.0, meterCoeff = 0.0;
+    double needle = 0.0;  // carried from chunk to chunk
+    double minGain = 1.0; // of the latest frame
 
     BlockScratch scratch;
 };

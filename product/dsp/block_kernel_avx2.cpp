@@ -18,9 +18,11 @@ namespace
         static V log10 (V x) { return Sleef_log10d4_u10avx2 (x); }
         static V exp (V x) { return Sleef_expd4_u10avx2 (x); }
         static V log (V x) { return Sleef_logd4_u10avx2 (x); }
+        // 10^x, which the per-frame path takes as pow (10, x): the same function, within
+        // the library's error, for less work.
+        static V exp10 (V x) { return Sleef_exp10d4_u10avx2 (x); }
         template <int R>
         static V tile (Lanes::Vec<R> v) { return Lanes::tile<width, R> (v); }
-        static V exp10 (V x) { return Sleef_exp10d4_u10avx2 (x); }
     };
 
     void processFloat (BlockJob& job, int start, int frames, const float* const* inputs, float* const* outputs)

@@ -17,6 +17,9 @@ namespace
         static V log10 (V x) { return Sleef_log10d8_u10avx512f (x); }
         static V exp (V x) { return Sleef_expd8_u10avx512f (x); }
         static V log (V x) { return Sleef_logd8_u10avx512f (x); }
+        // 10^x, which the per-frame path takes as pow (10, x): the same function, within
+        // the library's error, for less work.
+        static V exp10 (V x) { return Sleef_exp10d8_u10avx512f (x); }
         // One instruction, where the compiler's generic widening goes through memory.
         template <int R>
         static V tile (Lanes::Vec<R> v)
@@ -26,7 +29,6 @@ namespace
             else
                 return Lanes::tile<width, R> (v);
         }
-        static V exp10 (V x) { return Sleef_exp10d8_u10avx512f (x); }
     };
 
     void processFloat (BlockJob& job, int start, int frames, const float* const* inputs, float* const* outputs)

@@ -17,9 +17,11 @@ namespace
         static V log10 (V x) { return Sleef_log10d2_u10sse2 (x); }
         static V exp (V x) { return Sleef_expd2_u10sse2 (x); }
         static V log (V x) { return Sleef_logd2_u10sse2 (x); }
+        // 10^x, which the per-frame path takes as pow (10, x): the same function, within
+        // the library's error, for less work.
+        static V exp10 (V x) { return Sleef_exp10d2_u10sse2 (x); }
         template <int R>
         static V tile (Lanes::Vec<R> v) { return Lanes::tile<width, R> (v); }
-        static V exp10 (V x) { return Sleef_exp10d2_u10sse2 (x); }
     };
 
     void processFloat (BlockJob& job, int start, int frames, const float* const* inputs, float* const* outputs)

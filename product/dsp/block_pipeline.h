@@ -7,10 +7,13 @@
 #include "block_side_chain.h"
 #include "block_slots.h"
 
-// One chunk, stage by stage: every stage runs over all of the chunk's frames before the
-// next starts, so independent work overlaps and the vector maths runs on whole vectors.
-// Included only by the instruction-set units, each with its own Isa: the vector width, a
-// square root and the vector maths library's functions.
+// One chunk, stage by stage: the slots' glide, the side chain (filters, mean square and
+// Hilbert pair) frame by frame, the detectors and link over whole vectors, then envelope,
+// static curve and output group by group. Each stage runs over all of the chunk's frames
+// before the next starts, so independent work overlaps and the vector maths runs on whole
+// vectors. Included only by the instruction-set units, each with its own Isa: the vector
+// width, a square root, a way to repeat a frame's channels across a vector, and the
+// vector maths library's functions.
 
 namespace Quill::BlockPath
 {

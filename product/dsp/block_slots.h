@@ -120,7 +120,7 @@ namespace
 
         double at (std::size_t k, int) const { return value[k]; }
 
-        // Slot k for the N lanes that start at lane `first` (frames first/R onwards, R lanes each).
+        // Slot k for N lanes holding R lanes per frame, from frame at / R on.
         template <int N, int R>
         Lanes::Vec<N> lanes (int k, int) const
         {
@@ -140,9 +140,9 @@ namespace
         double at (std::size_t k, int n) const { return frames[(int) k * stride + n]; }
 
         template <int N, int R>
-        Lanes::Vec<N> lanes (int k, int first) const
+        Lanes::Vec<N> lanes (int k, int at) const
         {
-            return Lanes::loadRepeated<N, R> (frames + k * stride + first / R);
+            return Lanes::loadRepeated<N, R> (frames + k * stride + at / R);
         }
     };
 } // namespace
