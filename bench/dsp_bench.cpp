@@ -168,6 +168,7 @@ const bool registered = []
     add<float> ("stereo/peak/float", { 2, 2, { { Param::detector, 1.0f } } });
     add<float> ("stereo/vintage/float", { 2, 2, { { Param::detector, 2.0f } } });
     add<float> ("stereo/rms/float", { 2, 2, { { Param::detector, 3.0f } } });
+    add<float> ("stereo/unlinked/float", { 2, 2, { { Param::scLink, 0.0f } } });
     add<float> ("stereo/filters_on/float", { 2, 2, filters });
     add<float> ("stereo/hard_knee_20_to_1/float",
                 { 2, 2, { { Param::knee, 1.0f }, { Param::ratio, 5.0f / 6.0f }, { Param::threshold, 0.75f } } });
