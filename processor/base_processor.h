@@ -78,7 +78,8 @@ public:
     void addPreset (int index, juce::String name, const float* values, int numValues);
 
     //==============================================================================
-    bool ignoreNextProgramChange = true;
+    // Cleared by every block on the audio thread while the message thread selects programs.
+    std::atomic<bool> ignoreNextProgramChange { true };
     bool forceParameterUpdate = false;
     std::array<juce::String, maxHostMeters> hostMeterIds;
     int numHostMeters = 0;
