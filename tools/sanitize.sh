@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Builds everything with clang 14, AddressSanitizer (with LeakSanitizer) and
-# UndefinedBehaviorSanitizer in build-asan/, runs every test under them, then fuzzes
-# the state chunk for a minute. Any report, failing test or fuzzer crash fails the script.
+# UndefinedBehaviorSanitizer in build-asan/, runs every test under them, then fuzzes the
+# state chunk and the settings file for a minute each. Then builds what the concurrency
+# tests need with ThreadSanitizer in build-tsan/ and runs them. Any report, failing test
+# or fuzzer crash fails the script.
 #
 #   tools/sanitize.sh               # all of it
 #   FUZZ_SECONDS=600 tools/sanitize.sh
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-asan"
+tsan_build="$root/build-tsan"
 fuzz_seconds="${FUZZ_SECONDS:-60}"
 
 "$root/tools/install-deps.sh"
@@ -31,11 +34,11 @@ cmake --build "$build" --parallel "$(nproc)"
 # host tests load the same bundle through JUCE's own, instrumented LV2 host.
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --exclude-regex '^jalv_runs_lv2_bundle$'
 
-# The fuzzer adds what it finds to a scratch corpus; crashing inputs are kept in
-# build-asan/fuzz-artifacts/ to reproduce with: build-asan/fuzz/state_chunk_fuzzer <file>
+# The fuzzers add what they find to scratch corpora; crashing inputs are kept in
+# build-asan/fuzz-artifacts/ to reproduce with: build-asan/fuzz/<fuzzer> <file>
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/corpus" "$build/fuzz-artifacts"
+mkdir -p "$work/corpus" "$work/settings-corpus" "$build/fuzz-artifacts"
 CORVANE_WRITE_SEEDS="$work/seeds" "$build/fuzz/state_chunk_fuzzer"
 "$build/fuzz/state_chunk_fuzzer" "$work/corpus" "$work/seeds" \
     -dict="$root/fuzz/state_chunk.dict" \
@@ -45,3 +48,22 @@ CORVANE_WRITE_SEEDS="$work/seeds" "$build/fuzz/state_chunk_fuzzer"
     -rss_limit_mb=2048 \
     -print_final_stats=1 \
     -artifact_prefix="$build/fuzz-artifacts/"
+
+"$build/fuzz/settings_fuzzer" "$work/settings-corpus" "$root/fuzz/settings_seeds" \
+    -dict="$root/fuzz/settings.dict" \
+    -max_total_time="$fuzz_seconds" \
+    -max_len=4096 \
+    -timeout=10 \
+    -rss_limit_mb=2048 \
+    -print_final_stats=1 \
+    -artifact_prefix="$build/fuzz-artifacts/"
+
+# ThreadSanitizer cannot be combined with AddressSanitizer, so it has a build of its own:
+# JUCE and our code instrumented, only the concurrency tests built and run.
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:external_symbolizer_path=$ASAN_SYMBOLIZER_PATH"
+CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$tsan_build" -G Ninja \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCORVANE_SANITIZE_THREAD=ON \
+    -DCORVANE_BUILD_BENCHMARKS=OFF
+cmake --build "$tsan_build" --target stress_tests --parallel "$(nproc)"
+ctest --test-dir "$tsan_build/tests/stress" --output-on-failure
