@@ -59,10 +59,11 @@ struct BlockJob
 };
 
 // The layouts the block-wise path is built for: one or two processed channels (all the
-// buses allow), and Hilbert designs of 7 to 12 pole pairs (sample rates of 8 kHz to
-// 1.5 MHz). Anything else runs per frame.
+// buses allow), and Hilbert designs of 8 to 11 pole pairs (sample rates of 11.025 kHz to
+// 384 kHz; each count more is another set of the largest loops to compile). Anything else
+// runs per frame.
 constexpr int blockPathMostChannels = 2;
-constexpr int blockPathFewestPolePairs = 7, blockPathMostPolePairs = 12;
+constexpr int blockPathFewestPolePairs = 8, blockPathMostPolePairs = 11;
 
 bool blockPathSupports (int channels, int hilbertCountA, int hilbertCountB);
 

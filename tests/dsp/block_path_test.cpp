@@ -215,7 +215,7 @@ template <typename Sample>
 void compareRandomSessions (int sessions, unsigned seed, double& worstOutput, double& worstGain, double& worstNeedle)
 {
     Random random (seed);
-    const double rates[] = { 44100, 48000, 96000, 22050, 8000, 192000, 384000 };
+    const double rates[] = { 44100, 48000, 96000, 22050, 11025, 192000, 384000 };
     for (const auto* kernel : kernelsThisCpuRuns())
         for (int session = 0; session < sessions; ++session)
         {
@@ -306,10 +306,10 @@ TEST (BlockPath, LayoutsItCovers)
         int ins, outs, prepared, hostBlock, chunks;
     } cases[] = {
         { 48000, 2, 2, 512, 512, 1 },    { 44100, 1, 1, 512, 512, 1 },   { 96000, 4, 2, 256, 256, 1 },
-        { 8000, 3, 2, 128, 128, 1 },     { 384000, 2, 1, 512, 512, 1 },  { 22050, 1, 2, 512, 512, 1 },
+        { 11025, 3, 2, 128, 128, 1 },    { 384000, 2, 1, 512, 512, 1 },  { 22050, 1, 2, 512, 512, 1 },
         { 48000, 2, 2, 512, 1500, 3 },   { 48000, 2, 2, 100, 250, 3 },   { 48000, 2, 2, 4096, 4096, 8 },
-        { 48000, 0, 2, 512, 512, 0 },    { 48000, 2, 0, 512, 512, 0 },   { 2000, 2, 2, 512, 512, 0 },
-        { 2000000, 2, 2, 512, 512, 0 },
+        { 48000, 0, 2, 512, 512, 0 },    { 48000, 2, 0, 512, 512, 0 },   { 8000, 2, 2, 512, 512, 0 },
+        { 768000, 2, 2, 512, 512, 0 },
     };
     for (const auto& c : cases)
     {
