@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Validates the bundle's Turtle files against the installed LV2 specifications.
+# Validates the bundle's Turtle files against the LV2 vocabularies installed on this machine.
 # JUCE generates these files; the reports below come from its generator, not from our
 # metadata, and are tolerated. Anything else fails.
 set -uo pipefail
