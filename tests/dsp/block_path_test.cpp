@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -102,6 +103,14 @@ struct Programme
             channels[1] = channels[0];
     }
 };
+
+// For the test report: the largest differences seen.
+void recordWorst (double output, double gain, double needle)
+{
+    char text[96];
+    std::snprintf (text, sizeof text, "output %.3g, minGain %.3g, needle %.3g", output, gain, needle);
+    ::testing::Test::RecordProperty ("largestRelativeDifferences", text);
+}
 
 bool sameBits (double a, double b)
 {
@@ -263,7 +272,7 @@ TEST (BlockPath, DoubleMatchesReference)
     EXPECT_LE (output, 1e-12);
     EXPECT_LE (gain, 1e-12);
     EXPECT_LE (needle, 1e-12);
-    RecordProperty ("worstOutputDifference", std::to_string (output));
+    recordWorst (output, gain, needle);
 }
 
 // Single-precision outputs agree or are neighbours: the double results differ far below
@@ -274,7 +283,7 @@ TEST (BlockPath, FloatMatchesReference)
     compareRandomSessions<float> (40, 2, output, gain, needle);
     EXPECT_LE (gain, 1e-12);
     EXPECT_LE (needle, 1e-12);
-    RecordProperty ("worstOutputDifference", std::to_string (output));
+    recordWorst (output, gain, needle);
 }
 
 namespace
