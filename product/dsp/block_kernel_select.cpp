@@ -15,9 +15,11 @@ bool blockPathSupports (int channels, int hilbertCountA, int hilbertCountB)
 const BlockKernel& bestBlockKernel()
 {
     __builtin_cpu_init();
-    if (__builtin_cpu_supports ("avx512f"))
+    const bool avx2 = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
+    // The AVX-512 unit is compiled for AVX2 and FMA as well.
+    if (avx2 && __builtin_cpu_supports ("avx512f"))
         return avx512BlockKernel();
-    if (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma"))
+    if (avx2)
         return avx2BlockKernel();
     return sse2BlockKernel();
 }
