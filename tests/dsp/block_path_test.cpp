@@ -192,8 +192,10 @@ struct Pair
                 const double ra = (double) a[(size_t) c][(size_t) n], rb = (double) b[(size_t) c][(size_t) n];
                 ASSERT_EQ (std::isnan (ra), std::isnan (rb)) << where << " channel " << c << " frame " << start + n;
                 if constexpr (sizeof (Sample) == sizeof (float))
+                {
                     ASSERT_TRUE (withinOneFloatStep (a[(size_t) c][(size_t) n], b[(size_t) c][(size_t) n]))
                         << where << " channel " << c << " frame " << start + n << ": " << ra << " " << rb;
+                }
                 output.add (ra, rb, std::max ({ std::abs (ra), std::abs (x), 1e-300 }));
             }
         gain.add (reference.minGain, block.minGain, std::max (std::abs (reference.minGain), 1e-300));
