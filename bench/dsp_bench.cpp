@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -69,11 +71,24 @@ void report (benchmark::State& state, int processedChannels, double gainReductio
     state.counters["gain_reduction_db"] = Counter (gainReductionDbSum, Counter::kAvgIterations);
 }
 
+// The shipped path's instruction set: the widest the CPU runs, or the one named by
+// CORVANE_BLOCK_KERNEL (sse2, avx2 or avx512, one this CPU runs), to see what other CPUs
+// would get.
+const Quill::BlockKernel* chosenKernel()
+{
+    const char* name = std::getenv ("CORVANE_BLOCK_KERNEL");
+    for (const Quill::BlockKernel* k : { &Quill::sse2BlockKernel(), &Quill::avx2BlockKernel(), &Quill::avx512BlockKernel() })
+        if (name != nullptr && std::strcmp (name, k->name) == 0)
+            return k;
+    return &Quill::bestBlockKernel();
+}
+
 // Prepared, set, and prepared again with the same format, which keeps the settings and
 // starts every slot at its target.
 std::unique_ptr<Quill::CorvaneDsp> makeDsp (const Case& c)
 {
     auto dsp = std::make_unique<Quill::CorvaneDsp> (nullptr);
+    dsp->blockKernel = chosenKernel();
     dsp->prepareToPlay (sampleRate, blockSize, c.ins, c.outs);
     for (const auto& [index, value] : c.settings)
         dsp->parameterChanged (index, value);
@@ -189,7 +204,7 @@ int main (int argc, char** argv)
 {
     (void) registered;
     benchmark::Initialize (&argc, argv);
-    benchmark::AddCustomContext ("block kernel", Quill::CorvaneDsp (nullptr).blockKernel->name);
+    benchmark::AddCustomContext ("block kernel", chosenKernel()->name);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
     benchmark::Shutdown();
