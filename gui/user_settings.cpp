@@ -11,14 +11,17 @@ namespace C = MenuChoices;
 
 namespace
 {
-    // Our file is a few lines long. Anything far larger or deeper is not ours, and JUCE's
-    // recursive parser would spend the stack on deeply nested brackets.
+    // Our file is a few lines long and holds only strings. Anything far larger or deeper
+    // is not ours: JUCE's recursive parser would spend the stack on deeply nested
+    // brackets, and it adds up a number's digits in a 64-bit integer that overflows past
+    // eighteen of them.
     constexpr juce::int64 maxSettingsBytes = 64 * 1024;
     constexpr int maxSettingsNesting = 16;
+    constexpr int maxNumberDigits = 18;
 
-    bool nestsDeeperThan (const juce::String& json, int limit)
+    bool exceedsParserLimits (const juce::String& json)
     {
-        int depth = 0;
+        int depth = 0, digits = 0;
         bool inString = false, escaped = false;
         for (auto c : json)
         {
@@ -27,9 +30,13 @@ namespace
                 if (escaped) escaped = false;
                 else if (c == '\\') escaped = true;
                 else if (c == '"') inString = false;
+                continue;
             }
-            else if (c == '"') inString = true;
-            else if (c == '[' || c == '{') { if (++depth > limit) return true; }
+            digits = juce::CharacterFunctions::isDigit (c) ? digits + 1 : 0;
+            if (digits > maxNumberDigits)
+                return true;
+            if (c == '"') inString = true;
+            else if (c == '[' || c == '{') { if (++depth > maxSettingsNesting) return true; }
             else if (c == ']' || c == '}') --depth;
         }
         return false;
@@ -40,7 +47,7 @@ namespace
         if (! file.existsAsFile() || file.getSize() > maxSettingsBytes)
             return {};
         const auto text = file.loadFileAsString();
-        return nestsDeeperThan (text, maxSettingsNesting) ? juce::var() : juce::JSON::parse (text);
+        return exceedsParserLimits (text) ? juce::var() : juce::JSON::parse (text);
     }
 } // namespace
 

@@ -47,8 +47,12 @@ TEST (CorvaneEditor, EveryControlSitsOnThePanel)
 
     const juce::Rectangle<int> panel (0, 0, 1280, 280);
     for (auto* child : editor.getChildren())
+    {
         if (child != &editor.presetManager && child != &editor.bannerButton && child != &editor.settingsButton)
+        {
             EXPECT_TRUE (panel.contains (child->getBounds())) << child->getComponentID() << " " << child->getBounds().toString();
+        }
+    }
 
     const char* const knobOrder[] = { "SC Link", "SC Low Freq", "SC Low Q", "SC High Freq", "SC High Q", "Attack", "Release",
                                       "Threshold", "Detector", "Ratio", "Knee", "MkUp Gain", "Mix" };

@@ -114,6 +114,9 @@ TEST_F (MenuSettings, FilesOfEveryShapeLoad)
         { "{\"knob_mode\": 2, \"knob_sensitivity\": true, \"gui_size\": [\"xl\"]}", Quill::Menu::knobModeLinear, Quill::Menu::sensitivityNormal, Quill::Menu::uiSizeM },
         { "{\"knob_mode\": \"circular\", \"knob_sensitivity\": \"medium\", \"gui_size\": \"xxl\"}", Quill::Menu::knobModeCircular, Quill::Menu::sensitivityMedium, Quill::Menu::uiSizeXXL },
         { "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[", Quill::Menu::knobModeLinear, Quill::Menu::sensitivityNormal, Quill::Menu::uiSizeM },
+        // A number too long for the parser's integer makes the file not ours; digits in a string do not.
+        { "{\"knob_mode\": 33333333333333333333333, \"gui_size\": \"xxl\"}", Quill::Menu::knobModeLinear, Quill::Menu::sensitivityNormal, Quill::Menu::uiSizeM },
+        { "{\"note\": \"33333333333333333333333\", \"gui_size\": \"xxl\"}", Quill::Menu::knobModeLinear, Quill::Menu::sensitivityNormal, Quill::Menu::uiSizeXXL },
     };
     for (const auto& c : cases)
     {
