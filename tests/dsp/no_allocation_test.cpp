@@ -1,67 +1,13 @@
+#include "allocation_counter.h"
 #include "compressor_rig.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <limits>
-#include <new>
-
-// This test binary replaces the global allocation functions with counting ones, so that
-// the audio-thread operations can be checked for heap use.
-namespace
-{
-std::atomic<bool> counting { false };
-std::atomic<long> allocations { 0 };
-
-void* allocate (std::size_t size)
-{
-    if (counting.load())
-        ++allocations;
-    if (void* p = std::malloc (size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-void* allocateAligned (std::size_t size, std::align_val_t alignment)
-{
-    if (counting.load())
-        ++allocations;
-    const auto a = static_cast<std::size_t> (alignment);
-    if (void* p = std::aligned_alloc (a, (size + a - 1) / a * a))
-        return p;
-    throw std::bad_alloc();
-}
-
-// Counts the allocations made while it lives.
-struct AllocationCounter
-{
-    AllocationCounter()
-    {
-        allocations = 0;
-        counting = true;
-    }
-    ~AllocationCounter() { counting = false; }
-    long count() const { return allocations.load(); }
-};
-} // namespace
-
-void* operator new (std::size_t size) { return allocate (size); }
-void* operator new[] (std::size_t size) { return allocate (size); }
-void* operator new (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
-void* operator new[] (std::size_t size, std::align_val_t a) { return allocateAligned (size, a); }
-void operator delete (void* p) noexcept { std::free (p); }
-void operator delete[] (void* p) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
-void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
-void operator delete (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
-void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept { std::free (p); }
 
 TEST (AudioThread, CounterSeesAllocations)
 {
-    AllocationCounter counter;
+    ScopedAllocationCount counter;
     void* p = ::operator new (16);
     ::operator delete (p);
     EXPECT_EQ (counter.count(), 1);
@@ -79,7 +25,7 @@ TEST (AudioThread, NoHeapAllocation)
     float* floatPointers[] = { floats[0].data(), floats[1].data(), floats[2].data(), floats[3].data() };
     double* doublePointers[] = { doubles[0].data(), doubles[1].data(), doubles[2].data(), doubles[3].data() };
 
-    AllocationCounter counter;
+    ScopedAllocationCount counter;
     for (float value : { 0.0f, 0.3f, 0.999f, 1.0f, 2.0f })
         for (int index = -1; index <= Param::count; ++index)
             rig.dsp.parameterChanged (index, value);
@@ -113,7 +59,7 @@ TEST (AudioThread, BlockPathNeverAllocates)
             std::vector<std::vector<double>> buffer ((size_t) channels, std::vector<double> (frames, 0.5));
             double* pointers[] = { buffer[0].data(), buffer.back().data() };
 
-            AllocationCounter counter;
+            ScopedAllocationCount counter;
             for (float detector : { 0.0f, 1.0f, 2.0f, 3.0f, 4.0f })
             {
                 rig.dsp.parameterChanged (Param::detector, detector);

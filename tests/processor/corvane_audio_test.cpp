@@ -135,4 +135,4 @@ TEST_P (CorvaneAudio, EveryFactoryProgramGivesFiniteBoundedOutput)
 }
 
 INSTANTIATE_TEST_SUITE_P (SampleRates, CorvaneAudio, testing::Values (44100.0, 48000.0, 96000.0),
-                          [] (const auto& info) { return std::to_string ((int) info.param); });
+                          [] (const auto& rate) { return std::to_string ((int) rate.param); });

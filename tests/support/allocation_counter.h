@@ -1,9 +1,8 @@
 #pragma once
 
-#include <atomic>
-
 // Counts heap allocations made by the current thread while a ScopedAllocationCount
-// lives. The test binary replaces the global operator new to feed it.
+// lives. allocation_counter.cpp replaces the global operator new to feed it, in every
+// test binary it is linked into.
 struct ScopedAllocationCount
 {
     ScopedAllocationCount();
