@@ -51,25 +51,46 @@ double median (std::vector<double> values)
     return values[values.size() / 2];
 }
 
+// JUCE's own blocking wait for the next message or window event, the loop of a
+// standalone application. runDispatchLoop() cannot be run again once stopped, and
+// runDispatchLoopUntil() polls every millisecond, which would be measured as the editor's.
+} // namespace
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+namespace
+{
 void runMessageLoop (int milliseconds)
 {
-    juce::Timer::callAfterDelay (milliseconds, [] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
-    juce::MessageManager::getInstance()->runDispatchLoop();
+    const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        juce::dispatchNextMessageOnSystemQueue (false);
 }
 
-// Share of one core that an editor on screen takes while nothing happens (its meter
-// timer still ticking), measured over a few seconds after its first paint.
-double idleCoreShare (juce::AudioProcessorEditor& editor, int seconds)
+// Share of one core that a window on screen takes while nothing happens (an editor's
+// meter timer still ticking), measured over a few seconds after its first paint.
+double idleCoreShare (juce::Component& window, int seconds)
 {
-    editor.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-    editor.setVisible (true);
+    window.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    window.setVisible (true);
     runMessageLoop (1000);
     const auto cpuStart = processorSeconds();
     const auto wallStart = juce::Time::getMillisecondCounterHiRes();
     runMessageLoop (seconds * 1000);
     const double wall = (juce::Time::getMillisecondCounterHiRes() - wallStart) * 1e-3;
-    editor.removeFromDesktop();
+    window.removeFromDesktop();
     return (processorSeconds() - cpuStart) / wall;
+}
+
+// The baseline: an empty JUCE window of the editor's size, which costs what JUCE's own
+// display refresh costs on this display.
+double emptyWindowIdleShare (juce::Rectangle<int> size, int seconds)
+{
+    juce::Component empty;
+    empty.setOpaque (true);
+    empty.setBounds (size);
+    return idleCoreShare (empty, seconds);
 }
 } // namespace
 
@@ -109,6 +130,11 @@ int main()
     if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
         std::printf ("idle editor: no display, not measured\n");
     else
-        std::printf ("idle editor on screen:       %.2f %% of a core\n", 100.0 * idleCoreShare (*editor, 5));
+    {
+        const double baseline = emptyWindowIdleShare (editor->getBounds(), 5);
+        const double idle = idleCoreShare (*editor, 5);
+        std::printf ("idle editor on screen:       %.2f %% of a core (empty JUCE window of its size: %.2f %%)\n",
+                     100.0 * idle, 100.0 * baseline);
+    }
     return 0;
 }

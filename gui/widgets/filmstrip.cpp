@@ -2,6 +2,7 @@
 
 #include "CommonBinaryData.h"
 #include "PluginBinaryData.h"
+#include "png_decoder.h"
 
 #include <algorithm>
 #include <atomic>
@@ -14,7 +15,15 @@ juce::Image loadImage (const void* data, int size)
 {
     if (data == nullptr || size <= 0)
         return {};
-    return juce::ImageCache::getFromMemory (data, size);
+    // Keyed as ImageCache::getFromMemory keys it, so that both find the same image.
+    const auto key = (juce::int64) (juce::pointer_sized_int) data;
+    if (auto cached = juce::ImageCache::getFromHashCode (key); cached.isValid())
+        return cached;
+    auto image = decodePng (data, (std::size_t) size);
+    if (image.isNull())
+        return juce::ImageCache::getFromMemory (data, size);
+    juce::ImageCache::addImageToCache (image, key);
+    return image;
 }
 
 juce::Image loadPluginImage (const juce::String& identifier)
@@ -49,7 +58,7 @@ void preloadPluginImages()
     const auto decode = [&]
     {
         for (size_t i; (i = next++) < pictures.size();)
-            juce::ImageCache::getFromMemory (pictures[i].data, pictures[i].size);
+            loadImage (pictures[i].data, pictures[i].size);
     };
 
     std::vector<std::thread> helpers;

@@ -1,6 +1,7 @@
 #include "CommonBinaryData.h"
 #include "PluginBinaryData.h"
 #include "artwork.h"
+#include "same_pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -18,17 +19,6 @@ const char* embedded (const juce::String& identifier, int& size)
 {
     const char* data = PluginBinaryData::getNamedResource (identifier.toRawUTF8(), size);
     return data != nullptr ? data : CommonBinaryData::getNamedResource (identifier.toRawUTF8(), size);
-}
-
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getFormat() != b.getFormat() || a.getBounds() != b.getBounds())
-        return false;
-    const juce::Image::BitmapData da (a, juce::Image::BitmapData::readOnly), db (b, juce::Image::BitmapData::readOnly);
-    for (int y = 0; y < a.getHeight(); ++y)
-        if (std::memcmp (da.getLinePointer (y), db.getLinePointer (y), (size_t) (a.getWidth() * da.pixelStride)) != 0)
-            return false;
-    return true;
 }
 } // namespace
 
