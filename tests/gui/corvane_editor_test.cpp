@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace
 {
 struct GestureCounter : juce::AudioProcessorParameter::Listener
@@ -18,6 +21,38 @@ juce::RangedAudioParameter& parameter (Quill::CorvaneProcessor& processor, const
 {
     return *processor.parameterState.getParameter (id);
 }
+
+// Records the areas of the editor that are marked for repainting, as its window would
+// receive them, and keeps anything from being drawn.
+struct RepaintRecorder : juce::CachedComponentImage
+{
+    std::vector<juce::Rectangle<int>> areas;
+
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        areas.push_back ({ 0, 0, 1 << 20, 1 << 20 });
+        return false;
+    }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.push_back (area);
+        return false;
+    }
+    void releaseResources() override {}
+
+    // Whether something was repainted, all of it inside `allowed`.
+    ::testing::AssertionResult onlyInside (juce::Rectangle<int> allowed)
+    {
+        const auto recorded = std::exchange (areas, {});
+        if (recorded.empty())
+            return ::testing::AssertionFailure() << "nothing repainted";
+        for (const auto& area : recorded)
+            if (! allowed.contains (area))
+                return ::testing::AssertionFailure() << area.toString() << " outside " << allowed.toString();
+        return ::testing::AssertionSuccess();
+    }
+};
 
 std::vector<bool> lampStates (Quill::CorvaneEditor& editor)
 {
@@ -138,6 +173,41 @@ TEST (CorvaneEditor, NeedleShowsTheDspMeter)
     editor.timerCallback();
     EXPECT_DOUBLE_EQ (editor.vuMeter->value, processor.dsp->getMeterValue (0));
     EXPECT_EQ (editor.vuMeter->rowForValue(), 25);
+}
+
+// A moved knob, a switched lamp, automation and a moving needle repaint their own widgets
+// and nothing else; a needle that stays on its frame repaints nothing.
+TEST (CorvaneEditor, RepaintsOnlyTheWidgetConcerned)
+{
+    Quill::CorvaneProcessor processor;
+    processor.prepareToPlay (48000.0, 64);
+    Quill::CorvaneEditor editor (processor);
+    editor.setVisible (true);
+    auto* recorder = new RepaintRecorder;
+    editor.setCachedComponentImage (recorder);
+    recorder->areas.clear(); // installing it repaints everything
+
+    auto* threshold = editor.knobs[7];
+    threshold->setValue (0.3, juce::sendNotificationSync); // the user turns it
+    EXPECT_TRUE (recorder->onlyInside (threshold->getBounds())) << "knob";
+    parameter (processor, "Threshold").setValueNotifyingHost (0.8f); // host automation
+    EXPECT_TRUE (recorder->onlyInside (threshold->getBounds())) << "automated knob";
+
+    juce::Rectangle<int> lamps;
+    for (auto* lamp : editor.meterSwitchLamps)
+        lamps = lamps.isEmpty() ? lamp->getBounds() : lamps.getUnion (lamp->getBounds());
+    dynamic_cast<juce::Button&> (*editor.meterSwitchLamps[0]).setToggleState (true, juce::sendNotificationSync);
+    EXPECT_TRUE (recorder->onlyInside (lamps)) << "lamp click";
+    parameter (processor, "Meter Switch").setValueNotifyingHost (1.0f);
+    EXPECT_TRUE (recorder->onlyInside (lamps)) << "automated lamps";
+
+    auto& dsp = static_cast<Quill::CorvaneDsp&> (*processor.dsp);
+    dsp.meterValue = 0.5;
+    editor.timerCallback();
+    EXPECT_TRUE (recorder->onlyInside (editor.vuMeter->getBounds())) << "needle moved";
+    dsp.meterValue = 0.504; // the same frame
+    editor.timerCallback();
+    EXPECT_TRUE (recorder->areas.empty()) << "needle on its frame";
 }
 
 TEST (CorvaneEditor, OpenAndCloseRepeatedly)

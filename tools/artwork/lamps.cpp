@@ -34,7 +34,7 @@ namespace
         Rgba c = dropShadow (p, lamp.bezelRadius, 0.55f);
         if (lit)
         {
-            const float halo = 1.0f - smoothstep (lamp.bezelRadius * 0.8f, lamp.frameSize * 0.5f, p.r);
+            const float halo = 1.0f - smoothstep (lamp.bezelRadius * 0.8f, (float) lamp.frameSize * 0.5f, p.r);
             c = over (faded (lamp.edge, 0.55f * halo * halo), c);
         }
         // A convex chrome ring: its outer half catches the light at the top, the inner
