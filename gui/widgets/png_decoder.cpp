@@ -76,16 +76,19 @@ namespace
 
     // Memory for the inflated rows and the decoded pixels, tens of megabytes for a
     // filmstrip, mapped in huge pages where the system allows: touching that much a small
-    // page at a time costs more than the decoding itself.
+    // page at a time costs more than the decoding itself. Less than a huge page keeps to
+    // small pages, so that a small picture does not hold a whole huge one.
     class HugePageMemory
     {
     public:
-        explicit HugePageMemory (std::size_t bytes) : size (bytes), mappedSize ((bytes + hugePage - 1) / hugePage * hugePage)
+        explicit HugePageMemory (std::size_t bytes)
+            : size (bytes), mappedSize (bytes < hugePage ? bytes : (bytes + hugePage - 1) / hugePage * hugePage)
         {
             void* p = mmap (nullptr, mappedSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (p == MAP_FAILED)
                 return;
-            madvise (p, mappedSize, MADV_HUGEPAGE);
+            if (bytes >= hugePage)
+                madvise (p, mappedSize, MADV_HUGEPAGE);
             start = static_cast<std::uint8_t*> (p);
         }
         ~HugePageMemory()
@@ -104,8 +107,6 @@ namespace
         const std::size_t mappedSize;
         std::uint8_t* start = nullptr;
     };
-
-    using RowBuffer = HugePageMemory;
 
     // A software image whose pixels live in huge pages; otherwise what JUCE's own software
     // images are (same strides, same renderer).
@@ -157,7 +158,7 @@ namespace
         HugePageMemory memory;
     };
 
-    bool inflate (const PngLayout& png, RowBuffer& rows)
+    bool inflate (const PngLayout& png, HugePageMemory& rows)
     {
         if (rows.data() == nullptr)
             return false;
@@ -219,7 +220,7 @@ namespace
                 reinterpret_cast<juce::PixelRGB*> (dest)->setARGB (0, src[3 * x], src[3 * x + 1], src[3 * x + 2]);
     }
 
-    juce::Image toImage (const PngLayout& png, const RowBuffer& rows)
+    juce::Image toImage (const PngLayout& png, const HugePageMemory& rows)
     {
         auto* pixels = new HugePagePixelData (png.hasAlpha ? juce::Image::ARGB : juce::Image::RGB, (int) png.width,
                                               (int) png.height);
@@ -249,7 +250,7 @@ juce::Image decodePng (const void* data, std::size_t size)
     PngLayout png;
     if (data == nullptr || ! readChunks (static_cast<const std::uint8_t*> (data), size, png))
         return {};
-    RowBuffer rows ((png.stride() + 1) * png.height);
+    HugePageMemory rows ((png.stride() + 1) * png.height);
     return inflate (png, rows) ? toImage (png, rows) : juce::Image();
 }
 } // namespace Quill
