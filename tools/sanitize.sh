@@ -40,23 +40,20 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/corpus" "$work/settings-corpus" "$build/fuzz-artifacts"
 CORVANE_WRITE_SEEDS="$work/seeds" "$build/fuzz/state_chunk_fuzzer"
-"$build/fuzz/state_chunk_fuzzer" "$work/corpus" "$work/seeds" \
-    -dict="$root/fuzz/state_chunk.dict" \
-    -max_total_time="$fuzz_seconds" \
-    -max_len=8192 \
-    -timeout=10 \
-    -rss_limit_mb=2048 \
-    -print_final_stats=1 \
-    -artifact_prefix="$build/fuzz-artifacts/"
 
-"$build/fuzz/settings_fuzzer" "$work/settings-corpus" "$root/fuzz/settings_seeds" \
-    -dict="$root/fuzz/settings.dict" \
-    -max_total_time="$fuzz_seconds" \
-    -max_len=4096 \
-    -timeout=10 \
-    -rss_limit_mb=2048 \
-    -print_final_stats=1 \
-    -artifact_prefix="$build/fuzz-artifacts/"
+# fuzz FUZZER CORPUS SEEDS DICTIONARY MAX_LEN
+fuzz() {
+    "$build/fuzz/$1" "$2" "$3" \
+        -dict="$4" \
+        -max_total_time="$fuzz_seconds" \
+        -max_len="$5" \
+        -timeout=10 \
+        -rss_limit_mb=2048 \
+        -print_final_stats=1 \
+        -artifact_prefix="$build/fuzz-artifacts/"
+}
+fuzz state_chunk_fuzzer "$work/corpus" "$work/seeds" "$root/fuzz/state_chunk.dict" 8192
+fuzz settings_fuzzer "$work/settings-corpus" "$root/fuzz/settings_seeds" "$root/fuzz/settings.dict" 4096
 
 # ThreadSanitizer cannot be combined with AddressSanitizer, so it has a build of its own:
 # JUCE and our code instrumented, only the concurrency tests built and run.

@@ -24,21 +24,12 @@ namespace
         template <int R>
         static V tile (Lanes::Vec<R> v) { return Lanes::tile<width, R> (v); }
     };
-
-    void processFloat (BlockJob& job, int start, int frames, const float* const* inputs, float* const* outputs)
-    {
-        BlockPath::processChunk<Avx2> (job, start, frames, inputs, outputs);
-    }
-
-    void processDouble (BlockJob& job, int start, int frames, const double* const* inputs, double* const* outputs)
-    {
-        BlockPath::processChunk<Avx2> (job, start, frames, inputs, outputs);
-    }
 } // namespace
 
 const BlockKernel& avx2BlockKernel()
 {
-    static constexpr BlockKernel kernel { "avx2", processFloat, processDouble };
+    static constexpr BlockKernel kernel { "avx2", BlockPath::processChunk<Avx2, float>,
+                                            BlockPath::processChunk<Avx2, double> };
     return kernel;
 }
 } // namespace Quill

@@ -30,21 +30,12 @@ namespace
                 return Lanes::tile<width, R> (v);
         }
     };
-
-    void processFloat (BlockJob& job, int start, int frames, const float* const* inputs, float* const* outputs)
-    {
-        BlockPath::processChunk<Avx512> (job, start, frames, inputs, outputs);
-    }
-
-    void processDouble (BlockJob& job, int start, int frames, const double* const* inputs, double* const* outputs)
-    {
-        BlockPath::processChunk<Avx512> (job, start, frames, inputs, outputs);
-    }
 } // namespace
 
 const BlockKernel& avx512BlockKernel()
 {
-    static constexpr BlockKernel kernel { "avx512", processFloat, processDouble };
+    static constexpr BlockKernel kernel { "avx512", BlockPath::processChunk<Avx512, float>,
+                                            BlockPath::processChunk<Avx512, double> };
     return kernel;
 }
 } // namespace Quill

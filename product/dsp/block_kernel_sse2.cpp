@@ -23,21 +23,12 @@ namespace
         template <int R>
         static V tile (Lanes::Vec<R> v) { return Lanes::tile<width, R> (v); }
     };
-
-    void processFloat (BlockJob& job, int start, int frames, const float* const* inputs, float* const* outputs)
-    {
-        BlockPath::processChunk<Sse2> (job, start, frames, inputs, outputs);
-    }
-
-    void processDouble (BlockJob& job, int start, int frames, const double* const* inputs, double* const* outputs)
-    {
-        BlockPath::processChunk<Sse2> (job, start, frames, inputs, outputs);
-    }
 } // namespace
 
 const BlockKernel& sse2BlockKernel()
 {
-    static constexpr BlockKernel kernel { "sse2", processFloat, processDouble };
+    static constexpr BlockKernel kernel { "sse2", BlockPath::processChunk<Sse2, float>,
+                                            BlockPath::processChunk<Sse2, double> };
     return kernel;
 }
 } // namespace Quill
