@@ -135,6 +135,11 @@ int main()
         const double idle = idleCoreShare (*editor, 5);
         std::printf ("idle editor on screen:       %.2f %% of a core (empty JUCE window of its size: %.2f %%)\n",
                      100.0 * idle, 100.0 * baseline);
+        // JUCE repaints its windows at the display's refresh rate, or at 100 Hz when the
+        // display reports none (a virtual display does not).
+        const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+        const double hz = display != nullptr ? display->verticalFrequencyHz.value_or (0.0) : 0.0;
+        std::printf ("display refresh rate:        %s\n", hz > 0.0 ? (juce::String (hz, 1) + " Hz").toRawUTF8() : "not reported");
     }
     return 0;
 }
