@@ -143,12 +143,16 @@ namespace
 
         juce::ImagePixelData::Ptr clone() override
         {
-            auto* copy = new HugePagePixelData (pixelFormat, width, height);
-            juce::ImagePixelData::Ptr owner (copy);
-            if (! copy->isValid())
-                return juce::SoftwareImageType().create (pixelFormat, width, height, true);
-            std::memcpy (copy->memory.data(), memory.data(), memory.size);
-            return owner;
+            auto* ours = new HugePagePixelData (pixelFormat, width, height);
+            juce::ImagePixelData::Ptr copy (ours);
+            if (! ours->isValid())
+                copy = juce::SoftwareImageType().create (pixelFormat, width, height, false);
+            juce::Image target (copy);
+            const juce::Image::BitmapData to (target, juce::Image::BitmapData::writeOnly);
+            for (int y = 0; y < height; ++y)
+                std::memcpy (to.getLinePointer (y), memory.data() + (std::size_t) y * (std::size_t) lineStride,
+                             (std::size_t) (width * pixelStride));
+            return copy;
         }
 
         std::unique_ptr<juce::ImageType> createType() const override { return std::make_unique<juce::SoftwareImageType>(); }

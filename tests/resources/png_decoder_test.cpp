@@ -124,7 +124,7 @@ TEST (PngDecoder, EmbeddedPicturesDecodeAsJuceDecodesThem)
 }
 
 // Every filter type, on the first row (nothing above) and the first pixel (nothing to the
-// left) included, for both colour types, and a drawing into the decoded image.
+// left) included, for both colour types; a copy, and a drawing into the decoded image.
 TEST (PngDecoder, EveryFilterTypeAndColourType)
 {
     for (std::uint8_t colourType : { 2, 6 })
@@ -138,8 +138,10 @@ TEST (PngDecoder, EveryFilterTypeAndColourType)
             ASSERT_TRUE (ours.isValid()) << int (colourType) << " " << int (first);
             EXPECT_TRUE (samePixels (ours, juceDecode (png))) << int (colourType) << " " << int (first);
 
+            const auto copy = ours.createCopy();
             juce::Graphics (ours).fillAll (juce::Colours::red);
             EXPECT_EQ (ours.getPixelAt (4, 5), juce::Colours::red);
+            EXPECT_TRUE (samePixels (copy, juceDecode (png))) << "the copy keeps its own pixels";
         }
 }
 
