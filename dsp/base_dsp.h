@@ -29,6 +29,9 @@ public:
     double sampleRate = 0.0; // 0 marks a DSP that was never prepared
     int32_t numInputChannels = 0;
     int32_t numOutputChannels = 0;
+    // How many of the input channels belong to the main bus; the rest are side chain. The
+    // processor sets it before each prepareToPlay; 0 leaves the split to the DSP.
+    int32_t numMainInputChannels = 0;
     BaseProcessor* processor = nullptr; // the owner; not owned
 
 protected:

@@ -17,32 +17,38 @@ const juce::String BaseProcessor::getName() const
     return "Corvane";
 }
 
-bool BaseProcessor::formatChanged (double sampleRate, int samplesPerBlock, int ins, int outs) const
+bool BaseProcessor::formatChanged (double sampleRate, int samplesPerBlock, int ins, int outs, int mainIns) const
 {
     return ! approximatelyEqual (sampleRate, lastSampleRate.load())
         || samplesPerBlock != lastBlockSize.load()
         || ins != lastNumInputChannels.load()
-        || outs != lastNumOutputChannels.load();
+        || outs != lastNumOutputChannels.load()
+        || mainIns != lastNumMainInputChannels;
 }
 
 void BaseProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
     const int ins = getTotalNumInputChannels();
     const int outs = getTotalNumOutputChannels();
+    // Which inputs are side chain: the same totals can mean a stereo main input or a mono
+    // main input with a mono side chain.
+    const int mainIns = getMainBusNumInputChannels();
 
     // The first preparation is not a format change: the DSP starts from the defaults
     // and only non-default values are sent. It re-arms the guard against a host's
     // program change right after loading instead.
     if (lastSampleRate.load() == 0.0)
         ignoreNextProgramChange = true;
-    else if (formatChanged (sampleRate, samplesPerBlock, ins, outs))
+    else if (formatChanged (sampleRate, samplesPerBlock, ins, outs, mainIns))
         forceParameterUpdate = true;
 
     lastSampleRate = sampleRate;
     lastBlockSize = samplesPerBlock;
     lastNumInputChannels = ins;
     lastNumOutputChannels = outs;
+    lastNumMainInputChannels = mainIns;
 
+    dsp->numMainInputChannels = mainIns;
     dsp->prepareToPlay (sampleRate, samplesPerBlock, ins, outs);
 
     if (dsp->latencySamples != getLatencySamples())

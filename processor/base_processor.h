@@ -96,13 +96,14 @@ public:
     std::atomic<int> lastBlockSize { 0 };
     std::atomic<int> lastNumInputChannels { 0 };
     std::atomic<int> lastNumOutputChannels { 0 };
+    int lastNumMainInputChannels = 0; // of the main bus; the rest of the inputs are side chain
 
 private:
     template <typename Sample>
     void process (juce::AudioBuffer<Sample>& buffer);
     template <typename Sample>
     void processBypassed (juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midi);
-    bool formatChanged (double sampleRate, int samplesPerBlock, int ins, int outs) const;
+    bool formatChanged (double sampleRate, int samplesPerBlock, int ins, int outs, int mainIns) const;
     void registerParameter (int index, std::unique_ptr<juce::RangedAudioParameter> parameter, float lastSent);
     void prepareRestoredState (juce::ValueTree& restored);
     static void setAsGesture (juce::RangedAudioParameter& parameter, float value);

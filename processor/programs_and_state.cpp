@@ -39,11 +39,18 @@ static int clampProgramIndex (int index, int numPrograms)
 
 void BaseProcessor::setCurrentProgram (int index)
 {
-    // Hosts select program 0 right after loading or restoring a project; applying it
-    // would overwrite the restored values.
-    if (! ignoreNextProgramChange && numPrograms > 0)
+    // Hosts select the current program again right after loading or restoring a project,
+    // before any audio; applying it would overwrite the restored values. Another program
+    // chosen then is the user's choice (a preset picked while inserting the plug-in, or on
+    // a track that is switched off) and applies.
+    const bool guarded = ignoreNextProgramChange.exchange (false);
+    if (numPrograms == 0)
+        return;
+    const int chosen = clampProgramIndex (index, numPrograms);
+    const bool automaticReselection = guarded && chosen == currentProgram;
+    if (! automaticReselection)
     {
-        currentProgram = clampProgramIndex (index, numPrograms);
+        currentProgram = chosen;
         const auto& preset = presets[(size_t) currentProgram];
         for (int k = 0; k < preset.numValues; ++k)
         {
@@ -54,7 +61,6 @@ void BaseProcessor::setCurrentProgram (int index)
             }
         }
     }
-    ignoreNextProgramChange = false;
 }
 
 const juce::String BaseProcessor::getProgramName (int index)

@@ -63,14 +63,14 @@ namespace
         {
             const C own = Lanes::load<CH> (m.own + t * CH);
             const C key = Lanes::load<CH> (m.key + t * CH);
-            return own + (key - own) * slots.at (Slot::extSideChain, t);
+            return crossfade (own, key, slots.at (Slot::extSideChain, t));
         }
 
         // Frame t's filtered side chain from its source s and high-cut output v, stored with
         // the mean square after it.
         C finish (int t, C s, C v)
         {
-            const C f = v + ((s - v) - v) * slots.at (Slot::invert, t);
+            const C f = crossfade (v, s - v, slots.at (Slot::invert, t));
             meanSquare = meanSquare + (f * f - meanSquare) * msCoeff;
             Lanes::store<CH> (m.filtered + t * CH, f);
             Lanes::store<CH> (m.meanSquare + t * CH, meanSquare);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "block_job.h"
+#include "crossfade_and_glide.h"
 #include "simd_lanes.h"
 #include "slot_index.h"
 
@@ -28,11 +29,6 @@ namespace
         __builtin_memcpy (&x, &a, sizeof x);
         __builtin_memcpy (&y, &b, sizeof y);
         return x == y;
-    }
-
-    inline double glideStep (double smoothed, double target, double coeff)
-    {
-        return smoothed + (target - smoothed) * coeff;
     }
 
     struct SlotMotion

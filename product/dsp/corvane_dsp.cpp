@@ -33,10 +33,13 @@ void CorvaneDsp::prepareToPlay (double rate, int block, int ins, int outs)
 {
     // Same comparison as the processor's, so that a format the processor does not see as
     // changed (and so does not re-send the parameters for) keeps the user's settings here.
+    // Without word from the processor, the main bus has as many channels as the output.
+    const int mainIns = numMainInputChannels > 0 ? numMainInputChannels : std::min (ins, outs);
     const bool sameFormat = prepared && approximatelyEqual (rate, sampleRate) && block == blockSize
-                            && ins == numInputChannels && outs == numOutputChannels;
+                            && ins == numInputChannels && outs == numOutputChannels
+                            && mainIns == route.mainInputs;
     if (! sameFormat)
-        reinitialise (rate, block, ins, outs);
+        reinitialise (rate, block, ins, outs, mainIns);
 
     resetRunningState();
     meterValue.store (meterMode == 2 ? meterRestPosition : 0.0, std::memory_order_relaxed);
@@ -45,12 +48,16 @@ void CorvaneDsp::prepareToPlay (double rate, int block, int ins, int outs)
 
 // Back to what the default value of every parameter produces: the processor re-sends
 // only the parameters that differ from their defaults after this.
-void CorvaneDsp::reinitialise (double rate, int block, int ins, int outs)
+void CorvaneDsp::reinitialise (double rate, int block, int ins, int outs, int mainIns)
 {
     sampleRate = rate;
     blockSize = block;
     numInputChannels = ins;
     numOutputChannels = outs;
+    route = channelRouteFor (mainIns, std::clamp (ins, 0, maxChannels), std::clamp (outs, 0, maxChannels),
+                             maxChannels);
+    for (int c = 0; c < maxChannels; ++c)
+        sideChainSource[(size_t) c] = c < 2 ? route.key[(size_t) c] : c;
 
     smoothCoeff = Mapping::onePoleCoefficient (0.05 * rate);
     smoothedCount = Slot::count;
@@ -76,8 +83,7 @@ void CorvaneDsp::reinitialise (double rate, int block, int ins, int outs)
 void CorvaneDsp::designHilbert()
 {
     const HilbertDesign design = designHilbertPair (sampleRate);
-    const int channels = std::min (std::clamp (numInputChannels, 0, maxChannels),
-                                   std::clamp (numOutputChannels, 0, maxChannels));
+    const int channels = route.processed;
     const auto countA = static_cast<int32_t> (design.pathA.size());
     const auto countB = static_cast<int32_t> (design.pathB.size());
 

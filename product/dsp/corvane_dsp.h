@@ -2,6 +2,7 @@
 
 #include "base_dsp.h"
 #include "block_job.h"
+#include "channel_routes.h"
 #include "dsp.h"
 #include "ratio_table.h"
 #include "slot_index.h"
@@ -85,7 +86,7 @@ public:
     const BlockKernel* blockKernel = &bestBlockKernel();
 
 private:
-    void reinitialise (double rate, int block, int ins, int outs);
+    void reinitialise (double rate, int block, int ins, int outs, int mainIns);
     void designHilbert();
     void resetRunningState();
     void resetTargets();
@@ -102,6 +103,8 @@ private:
     template <typename Sample>
     void processFrame (int frame, int ins, int ch, double inv, int32_t mode, const Sample* const* inputs,
                        Sample* const* outputs);
+    template <typename Sample>
+    void repeatFirstOutput (int numSamples, Sample* const* outputs) const;
 
     using Frame = std::array<double, maxChannels>; // one value per channel
 
@@ -114,6 +117,7 @@ private:
     bool sanitiseRunningState (int ch);
 
     bool prepared = false;
+    ChannelRoute route;                              // of the prepared layout
     std::array<int, maxChannels> sideChainSource {}; // input that keys each channel with "Ext SC" on
     std::unique_ptr<double[]> blockScratchStorage;
     BlockScratch blockScratch;

@@ -58,9 +58,6 @@ void CorvaneDsp::allocateBlockScratch (int block)
 
 BlockJob CorvaneDsp::blockJob (int ins, int ch)
 {
-    for (int c = 0; c < ch; ++c)
-        sideChainSource[(size_t) c] = (ch + c) % ins;
-
     BlockJob job;
     job.channels = ch;
     job.inputs = ins;
@@ -96,7 +93,7 @@ template <typename Sample>
 void CorvaneDsp::processBlocks (int numSamples, const Sample* const* inputs, Sample* const* outputs)
 {
     const int ins = std::clamp (numInputChannels, 0, maxChannels);
-    const int ch = std::min (ins, std::clamp (numOutputChannels, 0, maxChannels));
+    const int ch = route.processed;
     const bool covered = ch == hilbertChannels && blockScratch.capacity > 0
                          && blockPathSupports (ch, hilbertCountA, hilbertCountB);
     if (numSamples < 1 || ! covered)
@@ -115,6 +112,7 @@ void CorvaneDsp::processBlocks (int numSamples, const Sample* const* inputs, Sam
     };
     for (int start = 0; start < numSamples; start += blockScratch.capacity)
         process (job, start, std::min (blockScratch.capacity, numSamples - start), inputs, outputs);
+    repeatFirstOutput (numSamples, outputs);
 
     minGain = job.minGain;
     meterValue.store (job.needle, std::memory_order_relaxed);

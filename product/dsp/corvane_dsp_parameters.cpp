@@ -3,6 +3,7 @@
 #include "parameter_index.h"
 #include "parameter_mapping.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Quill
@@ -14,10 +15,13 @@ namespace
 
 void CorvaneDsp::parameterChanged (int index, float value)
 {
-    const double v = value;
     // A NaN or infinite target would keep its slot non-finite for good.
-    if (! std::isfinite (v))
+    if (index < 0 || index >= CorvaneParam::count || ! std::isfinite (value))
         return;
+    // Beyond its range a value would reach the filter design and the gains (NaN coefficients,
+    // an infinite make-up gain), and the block-end reset would bring it back every block.
+    const double v = std::clamp ((double) value, 0.0, (double) CorvaneParam::largestValue[(size_t) index]);
+    value = static_cast<float> (v);
 
     switch (index)
     {

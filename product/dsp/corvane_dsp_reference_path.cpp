@@ -1,6 +1,7 @@
 #include "corvane_dsp.h"
 
 #include "biquad.h"
+#include "crossfade_and_glide.h"
 #include "envelope_floor.h"
 #include "hilbert_allpass.h"
 
@@ -28,22 +29,29 @@ void CorvaneDsp::processFrames (int numSamples, const Sample* const* inputs, Sam
 {
     // Channels beyond the fixed per-channel arrays are neither read nor written.
     const int ins = std::clamp (numInputChannels, 0, maxChannels);
-    const int ch = std::min (ins, std::clamp (numOutputChannels, 0, maxChannels));
+    const int ch = route.processed;
     if (numSamples < 1)
         return;
 
     const double inv = ch > 0 ? 1.0 / ch : 0.0;
     const int32_t mode = meterMode;
-    // With "Ext SC" on, channel c is keyed from the input ch places further on, wrapping
-    // around the input count.
-    for (int c = 0; c < ch; ++c)
-        sideChainSource[(size_t) c] = (ch + c) % ins;
     for (int frame = 0; frame < numSamples; ++frame)
         processFrame (frame, ins, ch, inv, mode, inputs, outputs);
+    repeatFirstOutput (numSamples, outputs);
 
     // A NaN or infinity that got into a memory would stay there for good.
     if (! sanitiseRunningState (ch))
         resetRunningState();
+}
+
+// After the whole block: the outputs may be the very buffers the side chain came in on.
+template <typename Sample>
+void CorvaneDsp::repeatFirstOutput (int numSamples, Sample* const* outputs) const
+{
+    if (! route.repeatFirstOutput)
+        return;
+    for (int c = route.processed; c < route.outputs; ++c)
+        std::copy (outputs[0], outputs[0] + numSamples, outputs[c]);
 }
 
 template <typename Sample>
@@ -82,9 +90,9 @@ void CorvaneDsp::processFrame (int frame, int ins, int ch, double inv, int32_t m
             const size_t k = (size_t) c;
             const double input = x[k];
             const double wet = (smoothed[Slot::makeUpGain] * g[k]) * input;
-            const double y = input + (wet - input) * smoothed[Slot::mix];
-            const double z = y + (f[k] - y) * smoothed[Slot::listen];
-            const double out = input + (z - input) * smoothed[Slot::power];
+            const double y = crossfade (input, wet, smoothed[Slot::mix]);
+            const double z = crossfade (y, f[k], smoothed[Slot::listen]);
+            const double out = crossfade (input, z, smoothed[Slot::power]);
             outputs[c][frame] = static_cast<Sample> (out);
 
             peakOut = std::max (peakOut, std::abs (z));
@@ -98,17 +106,17 @@ void CorvaneDsp::processFrame (int frame, int ins, int ch, double inv, int32_t m
 void CorvaneDsp::glide()
 {
     for (size_t i = 0; i < Slot::count; ++i)
-        smoothed[i] = smoothed[i] + (targets[i] - smoothed[i]) * smoothCoeff;
+        smoothed[i] = glideStep (smoothed[i], targets[i], smoothCoeff);
 }
 
 // Source selection, low cut, high cut and optional inversion of channel c's key signal.
 double CorvaneDsp::filteredSideChain (int c, double own, double external)
 {
     const size_t k = (size_t) c;
-    const double s = own + (external - own) * smoothed[Slot::extSideChain];
+    const double s = crossfade (own, external, smoothed[Slot::extSideChain]);
     const double w = DSP::processBiquad (&smoothed[Slot::lowCut], lowCutState[k].data(), s);
     const double v = DSP::processBiquad (&smoothed[Slot::highCut], highCutState[k].data(), w);
-    return v + ((s - v) - v) * smoothed[Slot::invert];
+    return crossfade (v, s - v, smoothed[Slot::invert]);
 }
 
 // Every detector's measurement runs in every frame, so switching detectors causes no
@@ -137,7 +145,7 @@ void CorvaneDsp::levelsOverThreshold (int ch, const Frame& detected, double avg,
 {
     for (size_t c = 0; c < (size_t) ch; ++c)
     {
-        const double l = detected[c] + (avg - detected[c]) * smoothed[Slot::link];
+        const double l = crossfade (detected[c], avg, smoothed[Slot::link]);
         // Attack while the level rises above the envelope, release otherwise (NaN included).
         const double coeff = envelopeCoeffs[l > envelope[c] ? 0 : 1];
         envelope[c] = envelope[c] + (l - envelope[c]) * coeff;
@@ -182,4 +190,6 @@ void CorvaneDsp::advanceNeedle (int32_t mode, double peakIn, double peakOut)
 // The block-wise path falls back on these for layouts it is not built for.
 template void CorvaneDsp::processFrames (int, const float* const*, float* const*);
 template void CorvaneDsp::processFrames (int, const double* const*, double* const*);
+template void CorvaneDsp::repeatFirstOutput (int, float* const*) const;
+template void CorvaneDsp::repeatFirstOutput (int, double* const*) const;
 } // namespace Quill

@@ -1,4 +1,5 @@
 #include "compressor_rig.h"
+#include "kernels_this_cpu_runs.h"
 
 #include <gtest/gtest.h>
 
@@ -30,17 +31,6 @@ struct Layout
 // out, and the degenerate ones without processed channels.
 const Layout layouts[] = { { 1, 1 }, { 1, 2 }, { 2, 1 }, { 2, 2 }, { 3, 2 }, { 4, 2 }, { 3, 1 }, { 4, 1 },
                            { 0, 2 }, { 2, 0 } };
-
-std::vector<const Quill::BlockKernel*> kernelsThisCpuRuns()
-{
-    std::vector<const Quill::BlockKernel*> kernels { &Quill::sse2BlockKernel() };
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma"))
-        kernels.push_back (&Quill::avx2BlockKernel());
-    if (__builtin_cpu_supports ("avx512f"))
-        kernels.push_back (&Quill::avx512BlockKernel());
-    return kernels;
-}
 
 // A random value for each parameter, including values outside 0 to 1 now and then.
 Settings randomSettings (Random& random)

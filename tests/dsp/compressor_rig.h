@@ -29,12 +29,18 @@ struct CompressorRig
     int ins, outs;
     int blockSize;
 
+    // Which signal path run() drives: the shipped block-wise one or the per-frame reference.
+    enum class Path { shipped, reference };
+    Path path = Path::shipped;
+
     // With settle, the settings are applied and a second, identical prepareToPlay makes
-    // every slot start at its target instead of gliding there.
+    // every slot start at its target instead of gliding there. mainIns, as the processor
+    // tells it, says how many inputs are the main bus's (0: the DSP's own assumption).
     CompressorRig (double sampleRate, int numIns, int numOuts, const Settings& settings = {}, bool settle = true,
-                   int block = 512)
+                   int block = 512, int mainIns = 0)
         : fs (sampleRate), ins (numIns), outs (numOuts), blockSize (block)
     {
+        dsp.numMainInputChannels = mainIns;
         dsp.prepareToPlay (fs, blockSize, ins, outs);
         apply (settings);
         if (settle)
@@ -80,8 +86,14 @@ struct CompressorRig
     int seconds (double s) const { return static_cast<int> (s * fs); }
 
 private:
-    void process (int n, float* const* p) { dsp.processFloat (n, p, p); }
-    void process (int n, double* const* p) { dsp.processDouble (n, p, p); }
+    void process (int n, float* const* p)
+    {
+        path == Path::shipped ? dsp.processFloat (n, p, p) : dsp.processFloatReference (n, p, p);
+    }
+    void process (int n, double* const* p)
+    {
+        path == Path::shipped ? dsp.processDouble (n, p, p) : dsp.processDoubleReference (n, p, p);
+    }
 };
 
 inline std::function<double (int, int)> constant (double value)

@@ -255,19 +255,21 @@ TEST (CorvaneDspState, AttackAndReleaseTimes)
         }
 }
 
-TEST (CorvaneDspState, ChoicesTruncateTowardsZero)
+// Choices truncate towards zero within their range: four detectors, three meter modes.
+TEST (CorvaneDspState, ChoicesTruncateWithinTheirRange)
 {
     const struct
     {
         float value;
-        int expected;
-    } cases[] = { { 0.0f, 0 }, { 1.0f, 1 }, { 2.9f, 2 }, { 3.0f, 3 }, { 4.0f, 4 }, { -0.5f, 0 }, { -1.5f, -1 } };
+        int detector, meter;
+    } cases[] = { { 0.0f, 0, 0 }, { 1.0f, 1, 1 }, { 2.9f, 2, 2 }, { 3.0f, 3, 2 },
+                  { 4.0f, 3, 2 }, { -0.5f, 0, 0 }, { -1.5f, 0, 0 }, { 1e30f, 3, 2 } };
     for (const auto& c : cases)
     {
         CompressorRig rig (48000, 2, 2);
         rig.apply ({ { Param::detector, c.value }, { Param::meterSwitch, c.value } });
-        EXPECT_EQ (rig.dsp.detectorMode, c.expected) << c.value;
-        EXPECT_EQ (rig.dsp.meterMode, c.expected) << c.value;
+        EXPECT_EQ (rig.dsp.detectorMode, c.detector) << c.value;
+        EXPECT_EQ (rig.dsp.meterMode, c.meter) << c.value;
     }
 }
 
@@ -377,4 +379,22 @@ TEST (ApproximatelyEqual, MatchesTheProcessorsTest)
         EXPECT_EQ (Quill::approximatelyEqual (c.a, c.b), c.equal) << c.a << " vs " << c.b;
         EXPECT_EQ (Quill::approximatelyEqual (c.b, c.a), c.equal) << c.b << " vs " << c.a;
     }
+}
+
+// A finite value outside a parameter's range acts as the nearest end of the range: beyond
+// it, the filter design gave NaN coefficients and the make-up gain an infinite gain.
+TEST (CorvaneDspState, ValuesOutsideTheRangeActAsItsEnds)
+{
+    const float ends[Param::count] = { 1, 1, 1, 1, 1, 1, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2 };
+    const auto input = [] (int ch, int n) { return 0.5 * std::sin (0.01 * n * (ch + 1)); };
+    for (int index = 0; index < Param::count; ++index)
+        for (const float value : { -1e30f, -3.0f, 3.0f, 171.0f, 1e30f })
+        {
+            const float end = value < 0 ? 0.0f : ends[index];
+            CompressorRig outside (48000, 4, 2, { { Param::extSc, 1.0f }, { index, value } });
+            CompressorRig atEnd (48000, 4, 2, { { Param::extSc, 1.0f }, { index, end } });
+            const Channels out = outside.run (4096, input);
+            EXPECT_EQ (out, atEnd.run (4096, input)) << index << " " << value;
+            EXPECT_TRUE (std::isfinite (out[0].back()) && std::isfinite (out[1].back())) << index << " " << value;
+        }
 }

@@ -151,27 +151,38 @@ TEST (SignalPath, ListenOutputsFilteredSideChain)
 
 // With "Ext SC" on, channel c is keyed from the input ch places further on, wrapping
 // around the input count. Listening with the filters off shows the source directly.
-TEST (SignalPath, ExternalSideChainMapping)
+// Every layout the buses accept. With "SC Listen" on, each output carries the key signal
+// of the channel it comes from: the input that keys it with "Ext SC" on, its own input with
+// it off. A mono main input reaches both outputs of a stereo output bus.
+TEST (SignalPath, ChannelRoutingInEveryLayout)
 {
     const struct
     {
-        int ins, outs;
-        std::vector<int> sources;
+        int main, side, outs;
+        std::vector<int> keyedBy; // per output, with "Ext SC" on
+        std::vector<int> ownInput; // per output, with it off
     } cases[] = {
-        { 4, 2, { 2, 3 } }, // stereo main, stereo side chain
-        { 2, 1, { 1 } },    // mono main, mono side chain, mono out
-        { 3, 2, { 2, 0 } }, // stereo main, mono side chain: channel 1 keyed from main 0
-        { 2, 2, { 0, 1 } }, // stereo main without side chain, or mono + mono into stereo out
-        { 1, 1, { 0 } },
+        { 1, 0, 1, { 0 }, { 0 } },       { 1, 0, 2, { 0, 0 }, { 0, 0 } }, { 1, 1, 1, { 1 }, { 0 } },
+        { 1, 1, 2, { 1, 1 }, { 0, 0 } }, { 1, 2, 1, { 1 }, { 0 } },       { 1, 2, 2, { 1, 1 }, { 0, 0 } },
+        { 2, 0, 1, { 0 }, { 0 } },       { 2, 0, 2, { 0, 1 }, { 0, 1 } }, { 2, 1, 1, { 2 }, { 0 } },
+        { 2, 1, 2, { 2, 2 }, { 0, 1 } }, { 2, 2, 1, { 2 }, { 0 } },       { 2, 2, 2, { 2, 3 }, { 0, 1 } },
     };
+    const auto input = [] (int ch, int) { return 0.1 * (ch + 1); };
     for (const auto& c : cases)
-    {
-        CompressorRig rig (fs, c.ins, c.outs, { { Param::scListen, 1.0f }, { Param::extSc, 1.0f } });
-        const auto input = [] (int ch, int) { return 0.1 * (ch + 1); };
-        const Channels out = rig.run (1024, input);
-        for (size_t ch = 0; ch < c.sources.size(); ++ch)
-            EXPECT_NEAR (out[ch].back(), input (c.sources[ch], 0), 1e-15) << c.ins << " in " << c.outs << " out, ch " << ch;
-    }
+        for (const auto path : { CompressorRig::Path::shipped, CompressorRig::Path::reference })
+            for (const float ext : { 0.0f, 1.0f })
+            {
+                const int ins = c.main + c.side;
+                CompressorRig rig (fs, ins, c.outs, { { Param::scListen, 1.0f }, { Param::extSc, ext } }, true, 512,
+                                   c.main);
+                rig.path = path;
+                const Channels out = rig.run (1024, input);
+                const auto& sources = ext == 1.0f ? c.keyedBy : c.ownInput;
+                for (size_t o = 0; o < sources.size(); ++o)
+                    EXPECT_EQ (out[o].back(), input (sources[o], 0))
+                        << c.main << "+" << c.side << " in, " << c.outs << " out, ext " << ext << ", output " << o
+                        << (path == CompressorRig::Path::shipped ? ", shipped" : ", reference");
+            }
 }
 
 TEST (SignalPath, ExternalSideChainWithoutSideChainChangesNothing)
@@ -207,7 +218,6 @@ TEST (SignalPath, Detectors)
         { "Vintage: positive half-waves", 2.0f, sine (0.5, 1000, fs), 0.46, 0.5 },
         { "Vintage on negative-only input", 2.0f, negativeOnly, 0.0, 0.0 },
         { "RMS: amplitude over root two", 3.0f, sine (0.5, 1000, fs), 0.5 / std::sqrt (2.0) * 0.99, 0.5 / std::sqrt (2.0) * 1.01 },
-        { "Unknown detector", 4.0f, sine (0.5, 1000, fs), 0.0, 0.0 },
     };
     for (const auto& c : cases)
     {
@@ -256,7 +266,6 @@ TEST (SignalPath, Needle)
         { "In clamps at full scale", { { Param::meterSwitch, 0.0f } }, 0.3, 1.0, 0.0 },
         { "Out with a dry mix", { { Param::meterSwitch, 1.0f }, { Param::mix, 0.0f } }, 0.19952623, 0.71, 1e-6 },
         { "GR without reduction", { { Param::meterSwitch, 2.0f }, { Param::threshold, 1.0f } }, 0.01, 0.71, 1e-6 },
-        { "Unknown mode", { { Param::meterSwitch, 3.0f } }, 0.2, 0.0, 1e-9 },
     };
     for (const auto& c : cases)
     {
@@ -306,12 +315,12 @@ TEST (SignalPath, NoProcessedChannels)
     }
 }
 
-TEST (SignalPath, ExtraOutputChannelsAreNotWritten)
+// A mono input into a stereo output: the compressed signal on both sides.
+TEST (SignalPath, MonoInputFeedsBothOutputs)
 {
-    CompressorRig rig (fs, 1, 2, { { Param::threshold, 0.0f } });
+    CompressorRig rig (fs, 1, 2, { { Param::threshold, 0.0f } }, true, 512, 1);
     const Channels out = rig.run (4096, constant (0.5));
-    for (double v : out[1])
-        ASSERT_EQ (v, 12345.0);
+    EXPECT_EQ (out[1], out[0]);
     EXPECT_LT (out[0].back(), 0.4);
 }
 
@@ -381,4 +390,32 @@ TEST (SignalPath, DecayingTailLeavesNoSubnormalState)
                      found += subnormal (d.hilbertStateB[(size_t) i]);
              });
     EXPECT_EQ (found, 0);
+}
+
+// Every detector's measurement runs whichever detector is selected, in both paths: after a
+// second of "Peak", the Hilbert and mean-square memories are those of a compressor that ran
+// "Hilbert" or "RMS" all along, so switching to either starts from a settled measurement.
+TEST (SignalPath, DetectorSwitchStartsFromARunningMeasurement)
+{
+    const auto input = [] (int ch, int n) { return 0.4 * std::sin (0.013 * n * (ch + 1)) + 0.1 * std::sin (0.3 * n); };
+    const auto settings = [] (float detector) { return Settings { { Param::detector, detector }, { Param::threshold, 0.4f } }; };
+    for (const auto path : { CompressorRig::Path::shipped, CompressorRig::Path::reference })
+        for (const float other : { 0.0f, 3.0f })
+        {
+            CompressorRig peak (fs, 2, 2, settings (1.0f)), all (fs, 2, 2, settings (other));
+            peak.path = all.path = path;
+            peak.run (peak.seconds (1.0), input);
+            all.run (all.seconds (1.0), input);
+            const int sections = peak.dsp.hilbertChannels * peak.dsp.hilbertCountA;
+            for (int i = 0; i < sections; ++i)
+                ASSERT_EQ (peak.dsp.hilbertStateA[(size_t) i], all.dsp.hilbertStateA[(size_t) i]) << i;
+            EXPECT_EQ (peak.dsp.rmsState, all.dsp.rmsState);
+
+            // Once the envelope has followed the new detector for a while, nothing tells them apart.
+            peak.apply ({ { Param::detector, other } });
+            const Channels switched = peak.run (peak.seconds (2.0), input);
+            const Channels along = all.run (all.seconds (2.0), input);
+            EXPECT_NEAR (switched[0].back(), along[0].back(), 1e-12) << other;
+            EXPECT_NEAR (switched[1].back(), along[1].back(), 1e-12) << other;
+        }
 }

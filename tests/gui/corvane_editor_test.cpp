@@ -219,3 +219,54 @@ TEST (CorvaneEditor, OpenAndCloseRepeatedly)
         editor->createComponentSnapshot (editor->getLocalBounds());
     }
 }
+
+// What a click at each place reaches: every control's centre its own widget, the name plate
+// the about button; with the about panel in front, the panel area the about panel while the
+// footer still reaches the banner, the preset bar and the settings button.
+TEST (CorvaneEditor, WhatAClickReaches)
+{
+    Quill::CorvaneProcessor processor;
+    Quill::CorvaneEditor editor (processor);
+    editor.setVisible (true); // hidden components take no clicks
+    using W = Quill::CorvanePanel::Widget;
+
+    const auto widgetFor = [&] (const Quill::CorvanePanel::Control& control) -> juce::Component*
+    {
+        switch (control.widget)
+        {
+            case W::meterLamp: return editor.meterSwitchLamps[control.choice];
+            case W::needleMeter: return editor.vuMeter;
+            default:
+                for (auto* child : editor.getChildren())
+                    if (child->getComponentID() == processor.parameterIds[(size_t) control.parameterIndex])
+                        return child;
+                return nullptr;
+        }
+    };
+    const auto centreOf = [] (const juce::Component& c) { return c.getBoundsInParent().getCentre(); };
+    const auto nameplate = Quill::CorvanePanel::aboutHotSpot;
+    const juce::Point<int> nameplateCentre { nameplate.x + nameplate.width / 2, nameplate.y + nameplate.height / 2 };
+
+    for (const auto& control : Quill::CorvanePanel::controls)
+    {
+        const juce::Point<int> centre { control.centreX, control.centreY };
+        auto* expected = widgetFor (control);
+        ASSERT_NE (expected, nullptr) << control.legend;
+        EXPECT_EQ (editor.getComponentAt (centre), expected) << control.legend;
+    }
+    EXPECT_EQ (editor.getComponentAt (nameplateCentre), &editor.aboutButton);
+
+    editor.menu.handleChoice (Quill::Menu::showAbout);
+    const auto reachesAbout = [&] (juce::Point<int> p)
+    {
+        auto* c = editor.getComponentAt (p);
+        return c == &editor.about || editor.about.isParentOf (c);
+    };
+    for (const auto& control : Quill::CorvanePanel::controls)
+        EXPECT_TRUE (reachesAbout ({ control.centreX, control.centreY })) << control.legend;
+    EXPECT_TRUE (reachesAbout (nameplateCentre));
+    EXPECT_EQ (editor.getComponentAt (centreOf (editor.bannerButton)), &editor.bannerButton);
+    EXPECT_EQ (editor.getComponentAt (centreOf (editor.settingsButton)), &editor.settingsButton);
+    auto* presetBar = editor.getComponentAt (centreOf (editor.presetManager));
+    EXPECT_TRUE (presetBar == &editor.presetManager || editor.presetManager.isParentOf (presetBar));
+}

@@ -94,6 +94,21 @@ TEST_F (BaseProcessorTest, ForwardsOnceTheDriftFromTheLastSentValueReachesTheThr
     EXPECT_THAT (dsp().changes, ElementsAre (Pair (0, 0.50022f)));
 }
 
+// Within a block: the changed values first, then the host meter is read, then the audio.
+TEST_F (BaseProcessorTest, ChangesReachTheDspBeforeTheBlockTheyBelongTo)
+{
+    prepare();
+    runBlock();
+    dsp().events.clear();
+    setRaw (2, 0.75f);
+    setRaw (0, 10.0f);
+    runBlock();
+    runBlock();
+    using E = RecordingDsp::Event;
+    EXPECT_EQ (dsp().events, (std::vector<int> { 0, 2, E::hostMeterRead, E::blockProcessed, E::hostMeterRead,
+                                                 E::blockProcessed }));
+}
+
 TEST_F (BaseProcessorTest, ChoiceParametersDeliverTheirIndex)
 {
     prepare();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace
 {
 // Each program's parameters 0 to 17 as the host shows them.
@@ -116,4 +118,48 @@ TEST (Buses, LayoutRule)
     withoutSideChainBus.inputBuses.add (stereo);
     withoutSideChainBus.outputBuses.add (mono);
     EXPECT_TRUE (processor.isBusesLayoutSupported (withoutSideChainBus));
+}
+
+// The processor tells the DSP which inputs are side chain: with "Ext SC" and "SC Listen" on,
+// every output carries the side chain that keys it, in each layout with a side chain; the
+// same channel totals (stereo main, or mono main and mono side chain) key differently.
+TEST (Buses, TheSideChainKeysInEveryLayoutThatHasOne)
+{
+    const auto set = [] (int channels)
+    { return channels == 0 ? juce::AudioChannelSet::disabled() : juce::AudioChannelSet::canonicalChannelSet (channels); };
+    const struct
+    {
+        int main, side, outs;
+        std::vector<int> keyedBy; // input heard on each output
+    } cases[] = {
+        { 1, 1, 1, { 1 } },    { 1, 1, 2, { 1, 1 } }, { 1, 2, 1, { 1 } },    { 1, 2, 2, { 1, 1 } },
+        { 2, 1, 1, { 2 } },    { 2, 1, 2, { 2, 2 } }, { 2, 2, 1, { 2 } },    { 2, 2, 2, { 2, 3 } },
+        { 2, 0, 2, { 0, 1 } }, { 1, 0, 2, { 0, 0 } },
+    };
+    for (const auto& c : cases)
+    {
+        Quill::CorvaneProcessor processor;
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add (set (c.main));
+        layout.inputBuses.add (set (c.side));
+        layout.outputBuses.add (set (c.outs));
+        ASSERT_TRUE (processor.setBusesLayout (layout)) << c.main << "+" << c.side << " " << c.outs;
+        processor.setParameterValue (9, 1.0f); // "Ext SC"
+        processor.setParameterValue (7, 1.0f); // "SC Listen"
+
+        const int block = 480;
+        processor.prepareToPlay (48000.0, block);
+        juce::AudioBuffer<float> buffer (std::max (c.main + c.side, c.outs), block);
+        juce::MidiBuffer midi;
+        for (int b = 0; b < 200; ++b) // two seconds: the switches' glides have ended
+        {
+            buffer.clear();
+            for (int ch = 0; ch < c.main + c.side; ++ch)
+                juce::FloatVectorOperations::fill (buffer.getWritePointer (ch), 0.1f * (float) (ch + 1), block);
+            processor.processBlock (buffer, midi);
+        }
+        for (size_t o = 0; o < c.keyedBy.size(); ++o)
+            EXPECT_EQ (buffer.getSample ((int) o, block - 1), 0.1f * (float) (c.keyedBy[o] + 1))
+                << c.main << "+" << c.side << " in, " << c.outs << " out, output " << o;
+    }
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <numeric>
+#include <vector>
 
 namespace
 {
@@ -56,32 +58,81 @@ protected:
 };
 } // namespace
 
-TEST_F (ProgramsAndState, TheFirstProgramChangeAfterCreationIsIgnored)
+// The guard against a host's automatic program change, both halves: before any audio, the
+// current program selected again changes nothing (it would overwrite a restored state);
+// another program chosen then is the user's choice and applies.
+TEST_F (ProgramsAndState, BeforeAnyAudioOnlyTheCurrentProgramSelectedAgainIsIgnored)
 {
-    processor.setCurrentProgram (3);
-    EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_EQ (plain ("Detector"), 0.0f);
+    processor.prepareToPlay (48000.0, 32);
+    restore (chunk ("<OK><PARAM id=\"Attack\" value=\"0.25\"/><PARAM id=\"Detector\" value=\"3\"/></OK>"));
+    processor.setCurrentProgram (0);
+    EXPECT_FLOAT_EQ (plain ("Attack"), 0.25f) << "the restored state survives";
+    EXPECT_EQ (plain ("Detector"), 3.0f);
 
-    processor.setCurrentProgram (3);
-    EXPECT_EQ (processor.getCurrentProgram(), 3);
-    EXPECT_EQ (plain ("Detector"), 2.0f) << "Vintage";
+    Quill::CorvaneProcessor inserted;
+    inserted.setCurrentProgram (3);
+    EXPECT_EQ (inserted.getCurrentProgram(), 3);
+    EXPECT_EQ (inserted.parameterState.getRawParameterValue ("Detector")->load(), 2.0f) << "Vintage";
 }
 
 TEST_F (ProgramsAndState, AfterABlockProgramsApplyAtOnce)
 {
     runOneBlock();
+    setPlain ("Detector", 3.0f);
+    processor.setCurrentProgram (0);
+    EXPECT_EQ (plain ("Detector"), 0.0f) << "the current program applies again";
     processor.setCurrentProgram (3);
     EXPECT_EQ (processor.getCurrentProgram(), 3);
 }
 
 TEST_F (ProgramsAndState, TheFirstPreparationRearmsTheGuard)
 {
-    processor.setCurrentProgram (1); // ignored: consumes the guard of construction
+    processor.setCurrentProgram (5); // another program: applies, and uses up the guard of construction
+    EXPECT_EQ (processor.getCurrentProgram(), 5);
+    setPlain ("Detector", 3.0f);
     processor.prepareToPlay (48000.0, 32);
     processor.setCurrentProgram (5);
-    EXPECT_EQ (processor.getCurrentProgram(), 0);
+    EXPECT_EQ (plain ("Detector"), 3.0f) << "selected again before any audio: ignored";
     processor.setCurrentProgram (5);
-    EXPECT_EQ (processor.getCurrentProgram(), 5);
+    EXPECT_EQ (plain ("Detector"), 1.0f) << "once only: the program's Peak again";
+}
+
+// The program is not part of the chunk: a restore leaves it as it was.
+TEST_F (ProgramsAndState, TheCurrentProgramSurvivesARestore)
+{
+    Quill::CorvaneProcessor saved;
+    saved.parameterState.getParameter ("Ratio")->setValueNotifyingHost (0.75f);
+    juce::MemoryBlock block;
+    saved.getStateInformation (block);
+
+    runOneBlock();
+    processor.setCurrentProgram (6);
+    restore (block);
+    EXPECT_EQ (processor.getCurrentProgram(), 6);
+    EXPECT_FLOAT_EQ (plain ("Ratio"), 0.75f);
+}
+
+// A program change is no user gesture, but the host hears of every value it sets.
+TEST_F (ProgramsAndState, ProgramChangesNotifyTheHostWithoutGestures)
+{
+    struct HostSide : juce::AudioProcessorListener
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { changed.push_back (index); }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++gestures; }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++gestures; }
+        std::vector<int> changed;
+        int gestures = 0;
+    } host;
+    runOneBlock();
+    processor.addListener (&host);
+    processor.setCurrentProgram (3);
+    processor.removeListener (&host);
+
+    std::vector<int> everyInput (18);
+    std::iota (everyInput.begin(), everyInput.end(), 0);
+    EXPECT_EQ (host.changed, everyInput);
+    EXPECT_EQ (host.gestures, 0);
 }
 
 TEST_F (ProgramsAndState, ProgramIndicesAreClamped)

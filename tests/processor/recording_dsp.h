@@ -10,14 +10,26 @@ struct RecordingDsp : Quill::BaseDsp
 {
     struct Prepare { double sampleRate; int blockSize, ins, outs; };
 
-    explicit RecordingDsp (Quill::BaseProcessor* owner) : BaseDsp (owner) { changes.reserve (4096); }
+    // What the processor called, in order: a parameter's index for parameterChanged, or one
+    // of these.
+    enum Event { hostMeterRead = -1, blockProcessed = -2 };
+
+    explicit RecordingDsp (Quill::BaseProcessor* owner) : BaseDsp (owner)
+    {
+        changes.reserve (4096);
+        events.reserve (4096);
+    }
 
     void prepareToPlay (double rate, int block, int ins, int outs) override
     {
         prepares.push_back ({ rate, block, ins, outs });
     }
     void releaseResources() override {}
-    void parameterChanged (int index, float value) override { changes.emplace_back (index, value); }
+    void parameterChanged (int index, float value) override
+    {
+        changes.emplace_back (index, value);
+        events.push_back (index);
+    }
     void processFloat (int n, const float* const* in, float* const* out) override { record (n, in, out); }
     void processDouble (int n, const double* const* in, double* const* out) override
     {
@@ -27,18 +39,24 @@ struct RecordingDsp : Quill::BaseDsp
     void processBypassedFloat (int, const float* const*, float* const*) override { ++bypassedBlocks; }
     void processBypassedDouble (int, const double* const*, double* const*) override { ++bypassedBlocks; }
     double getMeterValue (int) override { return 0.0; }
-    double getHostMeterValue (int index) override { return index == 0 ? hostMeter : 0.0; }
+    double getHostMeterValue (int index) override
+    {
+        events.push_back (hostMeterRead);
+        return index == 0 ? hostMeter : 0.0;
+    }
 
     template <typename Sample>
     void record (int n, const Sample* const* in, Sample* const* out)
     {
         ++blocks;
+        events.push_back (blockProcessed);
         lastNumSamples = n;
         inPlace = (const void*) in == (const void*) out;
     }
 
     std::vector<Prepare> prepares;
     std::vector<std::pair<int, float>> changes;
+    std::vector<int> events;
     int blocks = 0, doubleBlocks = 0, bypassedBlocks = 0, lastNumSamples = 0;
     bool inPlace = false;
     double hostMeter = 0.25;

@@ -54,8 +54,6 @@ namespace
                 << extSc << "=On\")\n";
         if (format.sideChainChannels == 0 && listening)
             err << "note: \"" << extSc << "\" is On but no --sidechain was given: the input keys itself\n";
-        if (listening && format.mainChannels == 2 && format.sideChainChannels == 1)
-            err << "note: with a stereo input and a mono side chain, the right channel is keyed by the left input\n";
     }
 
     juce::String fileFormatText (const OutputFormat& format)

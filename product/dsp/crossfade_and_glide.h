@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cmath>
+
+// The two blends every gliding value goes through, for lone doubles and for the block
+// path's vectors alike. Internal linkage: each instruction-set unit keeps its own copy.
+
+namespace Quill
+{
+namespace
+{
+    // a + (b - a) * t, with its end points exact: at t = 0 it is a and at t = 1 it is b,
+    // whatever the other end holds. A switch that is off must not let a NaN or an infinity
+    // through, nor round what it passes.
+    template <typename V, typename T>
+    inline V crossfade (V a, V b, T t)
+    {
+        const V mixed = a + (b - a) * t;
+        return t == 0.0 ? a : (t == 1.0 ? b : mixed);
+    }
+
+    // A glide ends once it is this close to its target: a switched slot then holds exactly
+    // 0 or 1 after about 1.4 s instead of approaching it for ever.
+    constexpr double glideArrival = 0x1p-40;
+
+    // One frame of a slot's one-pole glide towards its target.
+    inline double glideStep (double smoothed, double target, double coeff)
+    {
+        const double next = smoothed + (target - smoothed) * coeff;
+        return std::abs (target - next) <= glideArrival ? target : next;
+    }
+} // namespace
+} // namespace Quill

@@ -1,0 +1,99 @@
+#include "corvane_editor.h"
+#include "corvane_processor.h"
+#include "pending_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+// The settings menu as a user opens it: a right click on the panel, on the footer or on the
+// settings button. A menu needs a display: these run under xvfb-run (ctest
+// editor_menu_under_xvfb) and are skipped without one.
+
+namespace
+{
+// A display, with an X error handler as every host installs one: JUCE leaves that to the
+// application, and Xlib's default ends the process at the first harmless error (Xvfb has no
+// window manager, so some of the atoms JUCE sets are missing).
+bool haveDisplay()
+{
+    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+        return false;
+    XSetErrorHandler ([] (Display*, XErrorEvent*) { return 0; });
+    return true;
+}
+
+juce::MouseEvent rightClick (juce::Component& on, juce::Component& originator, juce::Point<int> at)
+{
+    const auto now = juce::Time::getCurrentTime();
+    const auto position = at.toFloat();
+    return { juce::Desktop::getInstance().getMainMouseSource(),
+             position,
+             juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier),
+             juce::MouseInputSource::defaultPressure,
+             juce::MouseInputSource::defaultOrientation,
+             juce::MouseInputSource::defaultRotation,
+             juce::MouseInputSource::defaultTiltX,
+             juce::MouseInputSource::defaultTiltY,
+             &on,
+             &originator,
+             now,
+             position,
+             now,
+             1,
+             false };
+}
+
+// Whether a menu was open; closes it.
+bool menuWasOpen()
+{
+    const bool open = juce::PopupMenu::dismissAllActiveMenus();
+    dispatchPendingMessages();
+    return open;
+}
+} // namespace
+
+TEST (EditorMenu, RightClicksOpenIt)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+    Quill::CorvaneProcessor processor;
+    Quill::CorvaneEditor editor (processor);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    ASSERT_FALSE (menuWasOpen());
+
+    // The panel picture passes its clicks on to the editor, which listens to it.
+    const auto onPanel = rightClick (editor, editor.background, { 600, 20 });
+    editor.mouseDown (onPanel);
+    editor.mouseUp (onPanel);
+    EXPECT_TRUE (menuWasOpen()) << "panel";
+
+    const juce::Point<int> footer { 400, editor.getHeight() - 10 };
+    ASSERT_EQ (editor.getComponentAt (footer), &editor);
+    const auto onFooter = rightClick (editor, editor, footer);
+    editor.mouseDown (onFooter);
+    editor.mouseUp (onFooter);
+    EXPECT_TRUE (menuWasOpen()) << "footer";
+
+    juce::Component& settings = editor.settingsButton;
+    const auto onSettings = rightClick (settings, settings, settings.getLocalBounds().getCentre());
+    settings.mouseDown (onSettings);
+    settings.mouseUp (onSettings);
+    EXPECT_TRUE (menuWasOpen()) << "settings button";
+}
+
+// The menu's answer arrives after the editor is gone: it must find nothing to act on.
+TEST (EditorMenu, ClosingTheEditorWithItsMenuOpen)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+    Quill::CorvaneProcessor processor;
+    {
+        Quill::CorvaneEditor editor (processor);
+        editor.addToDesktop (0);
+        editor.setVisible (true);
+        editor.menu.show();
+    }
+    EXPECT_TRUE (menuWasOpen());
+}
