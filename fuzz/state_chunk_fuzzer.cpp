@@ -82,7 +82,7 @@ void writeSeeds (const juce::File& folder)
     folder.createDirectory();
     for (int program = 0; program < processor.getNumPrograms(); ++program)
     {
-        processor.ignoreNextProgramChange = false;
+        processor.clearProgramGuards();
         processor.setCurrentProgram (program);
         write ("program-" + juce::String (program).paddedLeft ('0', 2), save (processor));
     }

@@ -60,7 +60,7 @@ PresetManager::PresetManager (BaseProcessor& owner)
     {
         // The guard is against a host's automatic program change after loading, never
         // against the user's own choice.
-        processor.ignoreNextProgramChange = false;
+        processor.clearProgramGuards();
         processor.setCurrentProgram (presetBox.getSelectedItemIndex());
     };
     addAndMakeVisible (presetBox);

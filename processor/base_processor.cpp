@@ -64,7 +64,9 @@ void BaseProcessor::process (juce::AudioBuffer<Sample>& buffer)
 {
     const juce::ScopedNoDenormals noDenormals;
 
+    // Audio runs: a program change from now on is the user's.
     ignoreNextProgramChange = false;
+    restoreGuardEndMs.store (0.0, std::memory_order_relaxed);
     updateParameters();
 
     auto* const* channels = buffer.getArrayOfWritePointers();

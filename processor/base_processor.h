@@ -80,6 +80,15 @@ public:
     //==============================================================================
     // Cleared by every block on the audio thread while the message thread selects programs.
     std::atomic<bool> ignoreNextProgramChange { true };
+    // Until this time (juce::Time::getMillisecondCounterHiRes) or the next block, a program
+    // change is taken for the one that hosts send along with a restored state.
+    std::atomic<double> restoreGuardEndMs { 0.0 };
+    static constexpr double restoreGuardMs = 1000.0;
+    // A program chosen before any audio applies this much later, unless a state is restored
+    // meanwhile.
+    static constexpr int programDeferralMs = 200;
+    // Lets the next program change through: the user chose it.
+    void clearProgramGuards();
     bool forceParameterUpdate = false;
     std::array<juce::String, maxHostMeters> hostMeterIds;
     int numHostMeters = 0;
@@ -107,6 +116,16 @@ private:
     void registerParameter (int index, std::unique_ptr<juce::RangedAudioParameter> parameter, float lastSent);
     void prepareRestoredState (juce::ValueTree& restored);
     static void setAsGesture (juce::RangedAudioParameter& parameter, float value);
+    void applyProgramValues (int program);
+
+    struct DeferredProgram : juce::Timer
+    {
+        explicit DeferredProgram (BaseProcessor& processor) : owner (processor) {}
+        void timerCallback() override;
+        BaseProcessor& owner;
+        std::atomic<int> index { -1 }; // the program to apply; -1 for none
+    };
+    DeferredProgram deferredProgram { *this };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseProcessor)
 };

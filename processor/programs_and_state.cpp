@@ -39,28 +39,58 @@ static int clampProgramIndex (int index, int numPrograms)
 
 void BaseProcessor::setCurrentProgram (int index)
 {
-    // Hosts select the current program again right after loading or restoring a project,
-    // before any audio; applying it would overwrite the restored values. Another program
-    // chosen then is the user's choice (a preset picked while inserting the plug-in, or on
-    // a track that is switched off) and applies.
-    const bool guarded = ignoreNextProgramChange.exchange (false);
+    // Hosts select a program along with restoring a project: the current one again, before
+    // any audio, or the one they saved, right after the state. Applying it would overwrite
+    // the restored values. Any other change is the user's choice (a preset picked while
+    // inserting the plug-in, or on a track that is switched off) and applies.
+    const bool loading = ignoreNextProgramChange.exchange (false);
+    const bool restoring = juce::Time::getMillisecondCounterHiRes() < restoreGuardEndMs.exchange (0.0);
+    deferredProgram.index = -1;
     if (numPrograms == 0)
         return;
     const int chosen = clampProgramIndex (index, numPrograms);
-    const bool automaticReselection = guarded && chosen == currentProgram;
-    if (! automaticReselection)
+    if (restoring || (loading && chosen == currentProgram))
+        return;
+
+    currentProgram = chosen;
+    // Before any audio, a host reopening a project may select the program it saved and
+    // restore the state right after (Ardour does). Applied at once, the program's values
+    // would reach the host after the restored ones and overwrite them there; so it applies
+    // a moment later, unless a state has been restored by then.
+    if (loading)
     {
-        currentProgram = chosen;
-        const auto& preset = presets[(size_t) currentProgram];
-        for (int k = 0; k < preset.numValues; ++k)
+        deferredProgram.index = chosen;
+        deferredProgram.startTimer (programDeferralMs);
+        return;
+    }
+    applyProgramValues (chosen);
+}
+
+// Every value of a program, and the host and the editor told of each.
+void BaseProcessor::applyProgramValues (int program)
+{
+    const auto& preset = presets[(size_t) program];
+    for (int k = 0; k < preset.numValues; ++k)
+    {
+        if (auto* parameter = parameterState.getParameter (parameterIds[(size_t) k]))
         {
-            if (auto* parameter = parameterState.getParameter (parameterIds[(size_t) k]))
-            {
-                parameter->setValue (preset.values[k]);
-                parameter->sendValueChangedMessageToListeners (preset.values[k]);
-            }
+            parameter->setValue (preset.values[k]);
+            parameter->sendValueChangedMessageToListeners (preset.values[k]);
         }
     }
+}
+
+void BaseProcessor::DeferredProgram::timerCallback()
+{
+    stopTimer();
+    if (const int program = index.exchange (-1); program >= 0)
+        owner.applyProgramValues (program);
+}
+
+void BaseProcessor::clearProgramGuards()
+{
+    ignoreNextProgramChange = false;
+    restoreGuardEndMs = 0.0;
 }
 
 const juce::String BaseProcessor::getProgramName (int index)
@@ -91,6 +121,8 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     auto restored = juce::ValueTree::fromXml (*xml);
     prepareRestoredState (restored);
     parameterState.replaceState (restored);
+    restoreGuardEndMs = juce::Time::getMillisecondCounterHiRes() + restoreGuardMs;
+    deferredProgram.index = -1;
 }
 
 void BaseProcessor::prepareRestoredState (juce::ValueTree& restored)

@@ -29,10 +29,12 @@ CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja \
     -DCORVANE_BUILD_BENCHMARKS=OFF
 cmake --build "$build" --parallel "$(nproc)"
 
-# jalv is not instrumented: it loads the sanitized plug-in only with the runtime preloaded,
-# and JUCE's LV2 wrapper then reports reading jalv's events at misaligned addresses. The
-# host tests load the same bundle through JUCE's own, instrumented LV2 host.
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --exclude-regex '^jalv_runs_lv2_bundle$'
+# jalv, the validators and Ardour are not instrumented: they load the sanitized plug-in only
+# with the runtime preloaded, and JUCE's LV2 wrapper then reports reading jalv's events at
+# misaligned addresses. The host tests load the same bundles through JUCE's own,
+# instrumented hosts; the normal build runs the outside hosts.
+ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" \
+    --exclude-regex '^(jalv_runs_lv2_bundle|pluginval_.*|vst3_validator_extensive|ardour_session)$'
 
 # The fuzzers add what they find to scratch corpora; crashing inputs are kept in
 # build-asan/fuzz-artifacts/ to reproduce with: build-asan/fuzz/<fuzzer> <file>

@@ -161,7 +161,7 @@ TEST_F (MenuSettings, DismissingChangesNothing)
 
 TEST_F (MenuSettings, PresetListingLines)
 {
-    processor.ignoreNextProgramChange = false;
+    processor.clearProgramGuards();
     processor.setParameterValue (6, 1.0f); // Detector: RMS
     processor.setParameterValue (10, 0.123456789f);
 

@@ -120,7 +120,7 @@ TEST_P (CorvaneAudio, CompressingSettingsReduceByTheStaticCurve)
 TEST_P (CorvaneAudio, EveryFactoryProgramGivesFiniteBoundedOutput)
 {
     const double fs = GetParam();
-    processor.ignoreNextProgramChange = false;
+    processor.clearProgramGuards();
     for (int program = 0; program < processor.getNumPrograms(); ++program)
     {
         processor.setCurrentProgram (program);

@@ -27,7 +27,7 @@ const char* const programTexts[15][18] = {
 
 void applyProgram (Quill::CorvaneProcessor& processor, int index)
 {
-    processor.ignoreNextProgramChange = false;
+    processor.clearProgramGuards();
     processor.setCurrentProgram (index);
 }
 } // namespace

@@ -1,4 +1,5 @@
 #include "corvane_processor.h"
+#include "pending_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -58,21 +59,65 @@ protected:
 };
 } // namespace
 
-// The guard against a host's automatic program change, both halves: before any audio, the
-// current program selected again changes nothing (it would overwrite a restored state);
-// another program chosen then is the user's choice and applies.
-TEST_F (ProgramsAndState, BeforeAnyAudioOnlyTheCurrentProgramSelectedAgainIsIgnored)
+// A program chosen before any audio applies a moment later: long enough for a host's
+// restore to follow and take precedence.
+static void waitForDeferredProgram()
 {
-    processor.prepareToPlay (48000.0, 32);
-    restore (chunk ("<OK><PARAM id=\"Attack\" value=\"0.25\"/><PARAM id=\"Detector\" value=\"3\"/></OK>"));
-    processor.setCurrentProgram (0);
-    EXPECT_FLOAT_EQ (plain ("Attack"), 0.25f) << "the restored state survives";
-    EXPECT_EQ (plain ("Detector"), 3.0f);
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) Quill::BaseProcessor::programDeferralMs + 100;
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        juce::Thread::sleep (5);
+        dispatchPendingMessages();
+    }
+}
 
-    Quill::CorvaneProcessor inserted;
-    inserted.setCurrentProgram (3);
-    EXPECT_EQ (inserted.getCurrentProgram(), 3);
-    EXPECT_EQ (inserted.parameterState.getRawParameterValue ("Detector")->load(), 2.0f) << "Vintage";
+// The guard against a host's automatic program change, both halves: the program a host
+// selects along with a restored state changes nothing, whether it comes right after the
+// state (the current one again, or the one saved) or right before it (Ardour); another
+// program chosen before any audio is the user's choice and applies.
+TEST_F (ProgramsAndState, TheProgramSentWithARestoreIsIgnored)
+{
+    const auto restoredState = chunk ("<OK><PARAM id=\"Attack\" value=\"0.25\"/><PARAM id=\"Detector\" value=\"3\"/></OK>");
+    for (const bool programFirst : { false, true })
+        for (const int sent : { 0, 4 })
+        {
+            Quill::CorvaneProcessor reopened;
+            reopened.prepareToPlay (48000.0, 32);
+            if (programFirst)
+                reopened.setCurrentProgram (sent);
+            reopened.setStateInformation (restoredState.getData(), (int) restoredState.getSize());
+            if (! programFirst)
+                reopened.setCurrentProgram (sent);
+            waitForDeferredProgram();
+            EXPECT_FLOAT_EQ (reopened.parameterState.getRawParameterValue ("Attack")->load(), 0.25f) << sent;
+            EXPECT_EQ (reopened.parameterState.getRawParameterValue ("Detector")->load(), 3.0f) << sent;
+
+            if (programFirst)
+                reopened.restoreGuardEndMs = 0.0; // a second after the restore
+            reopened.setCurrentProgram (4);
+            EXPECT_EQ (reopened.getCurrentProgram(), 4) << "once only";
+            EXPECT_EQ (reopened.parameterState.getRawParameterValue ("Detector")->load(), 2.0f) << "Vintage";
+        }
+}
+
+TEST_F (ProgramsAndState, AProgramChosenBeforeAnyAudioApplies)
+{
+    processor.setCurrentProgram (3); // inserted with a preset
+    EXPECT_EQ (processor.getCurrentProgram(), 3);
+    waitForDeferredProgram();
+    EXPECT_EQ (plain ("Detector"), 2.0f) << "Vintage";
+
+    // Long after a restore, on a track that never ran; and right after one, once audio ran.
+    restore (chunk ("<OK><PARAM id=\"Detector\" value=\"1\"/></OK>"));
+    processor.restoreGuardEndMs = juce::Time::getMillisecondCounterHiRes() - 1.0;
+    processor.setCurrentProgram (6);
+    EXPECT_EQ (processor.getCurrentProgram(), 6);
+    EXPECT_EQ (plain ("Detector"), 2.0f) << "Vintage again";
+    restore (chunk ("<OK><PARAM id=\"Detector\" value=\"1\"/></OK>"));
+    runOneBlock();
+    processor.setCurrentProgram (5);
+    EXPECT_EQ (plain ("Detector"), 1.0f) << "Peak";
+    EXPECT_EQ (processor.getCurrentProgram(), 5);
 }
 
 TEST_F (ProgramsAndState, AfterABlockProgramsApplyAtOnce)
@@ -83,18 +128,18 @@ TEST_F (ProgramsAndState, AfterABlockProgramsApplyAtOnce)
     EXPECT_EQ (plain ("Detector"), 0.0f) << "the current program applies again";
     processor.setCurrentProgram (3);
     EXPECT_EQ (processor.getCurrentProgram(), 3);
+    EXPECT_EQ (plain ("Detector"), 2.0f);
 }
 
 TEST_F (ProgramsAndState, TheFirstPreparationRearmsTheGuard)
 {
-    processor.setCurrentProgram (5); // another program: applies, and uses up the guard of construction
-    EXPECT_EQ (processor.getCurrentProgram(), 5);
+    processor.setCurrentProgram (0); // the current program again: ignored, and uses up the guard of construction
     setPlain ("Detector", 3.0f);
     processor.prepareToPlay (48000.0, 32);
-    processor.setCurrentProgram (5);
+    processor.setCurrentProgram (0);
     EXPECT_EQ (plain ("Detector"), 3.0f) << "selected again before any audio: ignored";
-    processor.setCurrentProgram (5);
-    EXPECT_EQ (plain ("Detector"), 1.0f) << "once only: the program's Peak again";
+    processor.setCurrentProgram (0);
+    EXPECT_EQ (plain ("Detector"), 0.0f) << "once only";
 }
 
 // The program is not part of the chunk: a restore leaves it as it was.
