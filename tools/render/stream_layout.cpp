@@ -1,5 +1,7 @@
 #include "stream_layout.h"
 
+#include <cmath>
+
 namespace Quill::Render
 {
 namespace
@@ -7,6 +9,13 @@ namespace
     bool hasAt (const char (&head)[12], int offset, const char* magic, size_t length = 4)
     {
         return std::memcmp (head + offset, magic, length) == 0;
+    }
+
+    // Whole hertz without a fraction or an exponent, as headers give them.
+    juce::String hertzText (double rate)
+    {
+        const bool whole = rate == std::floor (rate) && std::abs (rate) < 1.0e15;
+        return (whole ? juce::String ((juce::int64) rate) : juce::String (rate)) + " Hz";
     }
 } // namespace
 
@@ -38,8 +47,8 @@ void checkChannelsAndRate (const StreamLayout& layout)
     if (layout.channels < 1 || layout.channels > maxFileChannels)
         throw HeaderProblem (juce::String (layout.channels) + " channels; the compressor takes 1 or 2");
     if (! (layout.sampleRate >= lowestSampleRate && layout.sampleRate <= highestSampleRate))
-        throw HeaderProblem ("sample rate " + juce::String (layout.sampleRate) + " Hz; the renderer takes "
-                             + juce::String (lowestSampleRate) + " to " + juce::String (highestSampleRate) + " Hz");
+        throw HeaderProblem ("sample rate " + hertzText (layout.sampleRate) + "; the renderer takes "
+                             + juce::String ((int) lowestSampleRate) + " to " + hertzText (highestSampleRate));
 }
 
 juce::int64 mostFlacFramesIn (juce::int64 bytes)
