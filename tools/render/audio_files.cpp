@@ -157,9 +157,10 @@ std::unique_ptr<juce::AudioFormatWriter> createWriter (const OutputFormat& forma
     std::unique_ptr<juce::AudioFormatWriter> writer (format.format->createWriterFor (
         stream.get(), sampleRate, (unsigned int) channels, format.bitsPerSample, {}, middleQualityOption (*format.format)));
     if (writer == nullptr)
-        throw BadInput (("OUT: cannot write " + juce::String (channels) + " channels of " + juce::String (format.bitsPerSample)
-                         + "-bit " + format.format->getFormatName() + " at " + juce::String (sampleRate) + " Hz")
-                            .toStdString());
+        fail ("OUT",
+              "cannot write " + juce::String (channels) + " channels of " + juce::String (format.bitsPerSample) + "-bit "
+                  + format.format->getFormatName() + " at " + juce::String (sampleRate) + " Hz",
+              file.target());
     stream.release(); // the writer owns it now
     return writer;
 }

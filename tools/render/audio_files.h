@@ -46,6 +46,8 @@ public:
     // Replaces the target. Throws RenderFailure.
     void commit();
 
+    juce::File target() const { return temporary.getTargetFile(); }
+
 private:
     juce::TemporaryFile temporary;
     std::unique_ptr<juce::FileOutputStream> output;
