@@ -19,15 +19,14 @@ kept="$build/damaged-headers"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# One second of noise, 24-bit stereo at 48 kHz, as a plain WAV file; the renderer turns
-# it into AIFF and FLAC with the compressor off. Perl (essential in Debian) writes the
-# header and the damaged copies: one process for many files keeps the loop fast.
-bytes=$((48000 * 6))
-{
-    perl -e 'print pack ("A4 V A4 A4 V v v V V v v A4 V", "RIFF", 36 + $ARGV[0], "WAVE", "fmt ", 16,
-                         1, 2, 48000, 48000 * 6, 6, 24, "data", $ARGV[0])' $bytes
-    head -c $bytes /dev/urandom
-} >"$work/clean.wav"
+# One second of noise from the seed, 24-bit stereo at 48 kHz, as a plain WAV file; the
+# renderer turns it into AIFF and FLAC with the compressor off. Perl (essential in Debian)
+# writes it and the damaged copies: one process for many files keeps the loop fast.
+perl -e 'my ($bytes, $seed) = @ARGV;
+         srand ($seed);
+         print pack ("A4 V A4 A4 V v v V V v v A4 V", "RIFF", 36 + $bytes, "WAVE", "fmt ", 16,
+                     1, 2, 48000, 48000 * 6, 6, 24, "data", $bytes);
+         print pack ("C*", map { int (rand 256) } 1 .. $bytes)' $((48000 * 6)) "$seed" >"$work/clean.wav"
 for format in aiff flac; do
     "$render" "$work/clean.wav" "$work/clean.$format" --set "Power=Off" >/dev/null 2>"$work/stderr" ||
         { cat "$work/stderr" >&2; exit 1; }
