@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything with clang 14, AddressSanitizer (with LeakSanitizer) and
 # UndefinedBehaviorSanitizer in build-asan/, runs every test under them, then fuzzes the
-# state chunk and the settings file for a minute each. Then builds what the concurrency
-# tests need with ThreadSanitizer in build-tsan/ and runs them. Any report, failing test
-# or fuzzer crash fails the script.
+# state chunk, the settings file and the renderer's input files for a minute each. Then
+# builds what the concurrency tests need with ThreadSanitizer in build-tsan/ and runs
+# them. Any report, failing test or fuzzer crash fails the script.
 #
 #   tools/sanitize.sh               # all of it
 #   FUZZ_SECONDS=600 tools/sanitize.sh
@@ -40,8 +40,9 @@ ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" \
 # build-asan/fuzz-artifacts/ to reproduce with: build-asan/fuzz/<fuzzer> <file>
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/corpus" "$work/settings-corpus" "$build/fuzz-artifacts"
+mkdir -p "$work/corpus" "$work/settings-corpus" "$work/render-corpus" "$build/fuzz-artifacts"
 CORVANE_WRITE_SEEDS="$work/seeds" "$build/fuzz/state_chunk_fuzzer"
+CORVANE_WRITE_SEEDS="$work/render-seeds" "$build/fuzz/render_input_fuzzer"
 
 # fuzz FUZZER CORPUS SEEDS DICTIONARY MAX_LEN
 fuzz() {
@@ -56,6 +57,7 @@ fuzz() {
 }
 fuzz state_chunk_fuzzer "$work/corpus" "$work/seeds" "$root/fuzz/state_chunk.dict" 8192
 fuzz settings_fuzzer "$work/settings-corpus" "$root/fuzz/settings_seeds" "$root/fuzz/settings.dict" 4096
+fuzz render_input_fuzzer "$work/render-corpus" "$work/render-seeds" "$root/fuzz/render_input.dict" 4096
 
 # ThreadSanitizer cannot be combined with AddressSanitizer, so it has a build of its own:
 # JUCE and our code instrumented, only the concurrency tests built and run.

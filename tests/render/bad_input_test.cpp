@@ -31,6 +31,7 @@ void writeFixtures (const TempFolder& dir)
     writeAudio (dir / "key.wav", tone (1, 0.2, 48000.0, 0.5));
     writeAudio (dir / "three.wav", tone (3, 0.2, 48000.0, 0.5));
     writeAudio (dir / "key44k.wav", tone (1, 0.2, 44100.0, 0.5), 44100.0);
+    writeAudio (dir / "in400001.wav", tone (2, 0.01, 400001.0, 0.5), 400001.0);
     (dir / "notes.wav").replaceWithText ("not audio at all");
     (dir / "folder.wav").createDirectory();
     (dir / "out.wav").replaceWithText ("the previous render");
@@ -51,6 +52,7 @@ TEST (BadInput, ExitsWithStatusTwoAndWritesNothing)
         { "SC other rate", { "@in.wav", "@out.wav", "--sidechain", "@key44k.wav" }, "SC: sample rate 44100 Hz" },
         { "unknown OUT format", { "@in.wav", "@out.xyz" }, "OUT: unknown format \".xyz\"" },
         { "OUT folder missing", { "@in.wav", "@nowhere/out.wav" }, "OUT: cannot write into the folder" },
+        { "OUT format without IN's rate", { "@in400001.wav", "@out.flac" }, "FLAC file at 400001 Hz: /" },
         { "PLOT folder missing", { "@in.wav", "@out.wav", "--plot", "@nowhere/p.png" }, "PLOT: cannot write" },
         { "unknown preset", { "@in.wav", "@out.wav", "--preset", "Loudest" }, "no program named \"Loudest\"" },
         { "preset index", { "@in.wav", "@out.wav", "--preset", "15" }, "no program 15" },

@@ -177,3 +177,20 @@ TEST (RenderEndToEnd, ListsProgramsAndParameters)
     EXPECT_TRUE (parameters.output.contains ("Threshold         -20.0 dB    -48.0 dB to 0.0 dB\n")) << parameters.output;
     EXPECT_TRUE (parameters.output.contains ("Ext SC            On          Off, On\n")) << parameters.output;
 }
+
+// Before the work starts, standard error says how long IN and SC are: a header that
+// declares hours shows before hours are spent.
+TEST (RenderEndToEnd, SaysWhatItRendersBeforeStarting)
+{
+    TempFolder dir;
+    writeAudio (dir / "in.wav", tone (2, 0.5, 44100.0, 0.5), 44100.0);
+    writeAudio (dir / "key.wav", tone (1, 75.0, 44100.0, 0.5), 44100.0, 16);
+    const auto run = runRenderer ({ (dir / "in.wav").getFullPathName(), (dir / "out.wav").getFullPathName(),
+                                    "--sidechain", (dir / "key.wav").getFullPathName(), "--set", "Ext SC=On" },
+                                  true);
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    const auto lines = juce::StringArray::fromLines (run.output);
+    ASSERT_GE (lines.size(), 2) << run.output;
+    EXPECT_EQ (lines[0], "IN: 0:00.5 at 44100 Hz, 2 channels");
+    EXPECT_EQ (lines[1], "SC: 1:15.0 at 44100 Hz, 1 channel");
+}

@@ -1,6 +1,9 @@
 #include "audio_files.h"
 
+#include "length_check.h"
 #include "render_error.h"
+#include "spliced_stream.h"
+#include "stream_layout.h"
 
 namespace Quill::Render
 {
@@ -19,6 +22,44 @@ namespace
             fail (role, "is a folder, not a file", file);
         if (! file.hasReadAccess() || file.createInputStream() == nullptr)
             fail (role, "cannot read", file);
+    }
+
+    StreamLayout readLayout (const juce::File& file)
+    {
+        auto stream = file.createInputStream();
+        if (stream == nullptr)
+            throw HeaderProblem ("cannot read");
+        juce::BufferedInputStream buffered (*stream, 1 << 14); // the walk reads a few bytes at a time
+        return readStreamLayout (buffered);
+    }
+
+    std::unique_ptr<juce::AudioFormat> decoderFor (StreamLayout::Container container)
+    {
+        switch (container)
+        {
+            case StreamLayout::Container::wav: return std::make_unique<juce::WavAudioFormat>();
+            case StreamLayout::Container::aiff: return std::make_unique<juce::AiffAudioFormat>();
+            case StreamLayout::Container::flac: return std::make_unique<juce::FlacAudioFormat>();
+        }
+        return nullptr;
+    }
+
+    // A reader of `frames` frames (WAV, AIFF) or of every frame FLAC's decoder finds, that
+    // sees the header the layout makes and, after it, the file's audio bytes only.
+    std::unique_ptr<juce::AudioFormatReader> openDecoder (const StreamLayout& layout, const juce::File& file,
+                                                          juce::int64 frames)
+    {
+        auto source = file.createInputStream();
+        if (source == nullptr)
+            throw HeaderProblem ("cannot read");
+        const bool flac = layout.container == StreamLayout::Container::flac;
+        const auto audioBytes = flac ? source->getTotalLength() - layout.audioStart : frames * layout.bytesPerFrame();
+        auto* stream = new SplicedStream (plainHeader (layout, frames), std::move (source), layout.audioStart, audioBytes);
+
+        std::unique_ptr<juce::AudioFormatReader> reader (decoderFor (layout.container)->createReaderFor (stream, true));
+        if (reader == nullptr)
+            throw HeaderProblem ("the decoder cannot read it");
+        return reader;
     }
 
     juce::AudioFormat* formatNamed (juce::AudioFormatManager& formats, const juce::String& name)
@@ -57,19 +98,24 @@ juce::String formatNames (juce::AudioFormatManager& formats)
     return names.joinIntoString (", ");
 }
 
-std::unique_ptr<juce::AudioFormatReader> openAudioFile (juce::AudioFormatManager& formats, const juce::File& file,
-                                                        const juce::String& role)
+// By content, not by extension: a FLAC file named "take" or "take.wav" still reads. A
+// header claiming far more than the file holds is refused before anything is decoded.
+InputFile openAudioFile (const juce::File& file, const juce::String& role)
 {
     checkReadable (file, role);
-    // By content, not by extension: a FLAC file named "take" or "take.wav" still reads.
-    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file.createInputStream()));
-    if (reader == nullptr)
-        fail (role, "not an audio file in a known format (" + formatNames (formats) + ")", file);
-    if (reader->numChannels < 1 || (int) reader->numChannels > maxFileChannels)
-        fail (role, juce::String (reader->numChannels) + " channels; the compressor takes 1 or 2", file);
-    if (reader->sampleRate <= 0.0)
-        fail (role, "no valid sample rate", file);
-    return reader;
+    try
+    {
+        const auto layout = readLayout (file);
+        auto note = judgeLength (layout, layout.framesHeld, layout.heldIsExact);
+        auto reader = openDecoder (layout, file, std::min (layout.headerFrames, layout.framesHeld));
+        if (! layout.heldIsExact)
+            note = judgeLength (layout, reader->lengthInSamples, true);
+        return { std::move (reader), note };
+    }
+    catch (const HeaderProblem& problem)
+    {
+        fail (role, juce::String::fromUTF8 (problem.what()), file);
+    }
 }
 
 OutputFormat chooseOutputFormat (juce::AudioFormatManager& formats, const juce::File& output,
@@ -111,9 +157,10 @@ std::unique_ptr<juce::AudioFormatWriter> createWriter (const OutputFormat& forma
     std::unique_ptr<juce::AudioFormatWriter> writer (format.format->createWriterFor (
         stream.get(), sampleRate, (unsigned int) channels, format.bitsPerSample, {}, middleQualityOption (*format.format)));
     if (writer == nullptr)
-        throw BadInput (("OUT: cannot write " + juce::String (channels) + " channels of " + juce::String (format.bitsPerSample)
-                         + "-bit " + format.format->getFormatName() + " at " + juce::String (sampleRate) + " Hz")
-                            .toStdString());
+        fail ("OUT",
+              "cannot write " + juce::String (channels) + " channels of " + juce::String (format.bitsPerSample) + "-bit "
+                  + format.format->getFormatName() + " at " + juce::String (sampleRate) + " Hz",
+              file.target());
     stream.release(); // the writer owns it now
     return writer;
 }

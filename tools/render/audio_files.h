@@ -6,13 +6,19 @@
 
 namespace Quill::Render
 {
-inline constexpr int maxFileChannels = 2;
+// An opened IN or SC: its reader, and a note when the file is cut short.
+struct InputFile
+{
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    juce::String note; // "" or "cut short: the data chunk declares 1:00.0, the file holds 0:42.3"
+};
 
-// Opens IN or SC for reading. `role` names the file in messages ("IN", "SC").
-// Throws BadInput for a missing or unreadable file, an unknown format or more than two
-// channels.
-std::unique_ptr<juce::AudioFormatReader> openAudioFile (juce::AudioFormatManager& formats, const juce::File& file,
-                                                        const juce::String& role);
+// Opens IN or SC (WAV, AIFF or FLAC) for reading, after judging its header. The reader
+// reports the frames the file really holds, and never more than its bytes can hold.
+// `role` names the file in messages ("IN", "SC"). Throws BadInput for a missing or
+// unreadable file, an unknown format, channels, sample rate or sample coding the
+// renderer does not take, or a header that contradicts itself or the file's size.
+InputFile openAudioFile (const juce::File& file, const juce::String& role);
 
 struct OutputFormat
 {
@@ -39,6 +45,8 @@ public:
 
     // Replaces the target. Throws RenderFailure.
     void commit();
+
+    juce::File target() const { return temporary.getTargetFile(); }
 
 private:
     juce::TemporaryFile temporary;

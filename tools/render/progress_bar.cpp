@@ -14,6 +14,12 @@ juce::String clockText (double seconds)
     return h > 0 ? juce::String (h) + ":" + two (m) + ":" + two (s) : juce::String (m) + ":" + two (s);
 }
 
+juce::String durationText (double seconds)
+{
+    const auto tenths = (juce::int64) std::llround (std::max (0.0, seconds) * 10.0);
+    return clockText ((double) (tenths / 10)) + "." + juce::String (tenths % 10);
+}
+
 ProgressBar::ProgressBar (juce::int64 totalSamples, double sampleRate)
     : total (totalSamples),
       rate (sampleRate),

@@ -30,4 +30,7 @@ private:
 
 // Minutes and seconds ("1:05"), or hours too ("1:02:05").
 juce::String clockText (double seconds);
+
+// The same with tenths of a second: "0:00.5", "3:45:00.0".
+juce::String durationText (double seconds);
 } // namespace Quill::Render

@@ -1,11 +1,11 @@
 #include "render_job.h"
 
-#include "audio_files.h"
 #include "corvane_processor.h"
 #include "level_plot.h"
 #include "parameter_settings.h"
 #include "parameter_table.h"
 #include "render_error.h"
+#include "render_inputs.h"
 #include "render_loop.h"
 #include "summary_report.h"
 
@@ -15,35 +15,6 @@ namespace Quill::Render
 {
 namespace
 {
-    // Everything a render needs, opened and checked before any output file is created.
-    struct OpenedInputs
-    {
-        std::unique_ptr<juce::AudioFormatReader> input;
-        std::unique_ptr<juce::AudioFormatReader> sideChain;
-        OutputFormat outputFormat;
-        PlaybackFormat playback;
-    };
-
-    OpenedInputs openInputs (juce::AudioFormatManager& formats, const RenderOptions& options)
-    {
-        OpenedInputs opened;
-        opened.input = openAudioFile (formats, options.input, "IN");
-        if (options.sideChain != juce::File())
-            opened.sideChain = openAudioFile (formats, options.sideChain, "SC");
-
-        const double rate = opened.input->sampleRate;
-        if (opened.sideChain != nullptr && ! juce::approximatelyEqual (opened.sideChain->sampleRate, rate))
-            throw BadInput (("SC: sample rate " + juce::String (opened.sideChain->sampleRate) + " Hz differs from IN's "
-                             + juce::String (rate) + " Hz")
-                                .toStdString());
-
-        opened.outputFormat = chooseOutputFormat (formats, options.output, *opened.input);
-        opened.playback = { rate, options.blockSize, (int) opened.input->numChannels,
-                            opened.sideChain != nullptr ? (int) opened.sideChain->numChannels : 0,
-                            options.doublePrecision };
-        return opened;
-    }
-
     // Points out settings that make the side chain do something other than users expect.
     void noteSideChainUse (BaseProcessor& processor, const PlaybackFormat& format, std::ostream& err)
     {
@@ -107,11 +78,22 @@ namespace
     double timedRender (BaseProcessor& processor, const OpenedInputs& opened, juce::AudioFormatWriter& writer,
                         LevelMeter& meter, const std::atomic<bool>& stop)
     {
-        ProgressBar progress (opened.input->lengthInSamples, opened.playback.sampleRate);
+        ProgressBar progress (opened.input.reader->lengthInSamples, opened.playback.sampleRate);
         const auto start = std::chrono::steady_clock::now();
-        renderStream (processor, opened.playback, { *opened.input, opened.sideChain.get(), writer }, meter, progress, stop);
+        renderStream (processor, opened.playback, { *opened.input.reader, opened.sideChain.reader.get(), writer }, meter,
+                      progress, stop);
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         return elapsed.count();
+    }
+
+    juce::StringArray cutShortNotes (const OpenedInputs& opened)
+    {
+        juce::StringArray notes;
+        if (opened.input.note.isNotEmpty())
+            notes.add ("IN " + opened.input.note);
+        if (opened.sideChain.note.isNotEmpty())
+            notes.add ("SC " + opened.sideChain.note);
+        return notes;
     }
 
     RenderReport makeReport (const RenderOptions& options, const OpenedInputs& opened, juce::AudioProcessor& processor,
@@ -126,9 +108,10 @@ namespace
                  (int) options.settings.size(),
                  playback.sampleRate,
                  playback.mainChannels,
-                 (double) opened.input->lengthInSamples / playback.sampleRate,
+                 (double) opened.input.reader->lengthInSamples / playback.sampleRate,
                  renderSeconds,
-                 meter.summary() };
+                 meter.summary(),
+                 cutShortNotes (opened) };
     }
 } // namespace
 
@@ -140,12 +123,15 @@ void renderFiles (const RenderOptions& options, std::ostream& out, std::ostream&
 
     CorvaneProcessor processor;
     prepareAsHost (processor, opened.playback, options.preset, options.settings);
-    noteSideChainUse (processor, opened.playback, err);
 
     PendingOutputs outputs (options);
     auto writer = createWriter (opened.outputFormat, outputs.audio, opened.playback.sampleRate,
                                 opened.playback.mainChannels);
-    LevelMeter meter (opened.input->lengthInSamples, outputs.plot != nullptr ? plotColumns() : 0);
+
+    // Nothing can be refused any more: say what the work is before starting it.
+    describeInputs (opened, err);
+    noteSideChainUse (processor, opened.playback, err);
+    LevelMeter meter (opened.input.reader->lengthInSamples, outputs.plot != nullptr ? plotColumns() : 0);
     const double seconds = timedRender (processor, opened, *writer, meter, stop);
     writer.reset(); // flushes and closes the file
 

@@ -9,23 +9,6 @@ namespace Quill::Render
 {
 namespace
 {
-    // Reads numSamples from `position` into channels [first, first + reader's channels) of
-    // the block, with silence past the reader's end.
-    void readInto (juce::AudioFormatReader& reader, juce::AudioBuffer<float>& block, int first,
-                   juce::int64 position, int numSamples)
-    {
-        const int channels = (int) reader.numChannels;
-        const auto available = juce::jlimit<juce::int64> (0, numSamples, reader.lengthInSamples - position);
-        std::array<float*, 2> destinations {};
-        for (int c = 0; c < channels; ++c)
-            destinations[(size_t) c] = block.getWritePointer (first + c);
-
-        if (available > 0 && ! reader.read (destinations.data(), channels, position, (int) available))
-            throw RenderFailure ("cannot read the audio at sample " + std::to_string (position));
-        for (int c = 0; c < channels; ++c)
-            juce::FloatVectorOperations::clear (destinations[(size_t) c] + available, numSamples - (int) available);
-    }
-
     // The block goes through the processor in single or double precision; the files and
     // the meters always see the float samples.
     void process (juce::AudioProcessor& processor, juce::AudioBuffer<float>& block, juce::AudioBuffer<double>& wide,
@@ -48,6 +31,21 @@ namespace
             std::copy_n (wide.getReadPointer (c), numSamples, block.getWritePointer (c));
     }
 } // namespace
+
+void readInto (juce::AudioFormatReader& reader, juce::AudioBuffer<float>& block, int first,
+               juce::int64 position, int numSamples)
+{
+    const int channels = (int) reader.numChannels;
+    const auto available = juce::jlimit<juce::int64> (0, numSamples, reader.lengthInSamples - position);
+    std::array<float*, 2> destinations {};
+    for (int c = 0; c < channels; ++c)
+        destinations[(size_t) c] = block.getWritePointer (first + c);
+
+    if (available > 0 && ! reader.read (destinations.data(), channels, position, (int) available))
+        throw RenderFailure ("cannot read the audio at sample " + std::to_string (position));
+    for (int c = 0; c < channels; ++c)
+        juce::FloatVectorOperations::clear (destinations[(size_t) c] + available, numSamples - (int) available);
+}
 
 void renderStream (BaseProcessor& processor, const PlaybackFormat& format, RenderStreams streams, LevelMeter& meter,
                    ProgressBar& progress, const std::atomic<bool>& stop)

@@ -17,6 +17,11 @@ struct RenderStreams
     juce::AudioFormatWriter& output;
 };
 
+// Reads numSamples from `position` into channels [first, first + reader's channels) of
+// the block, with silence past the reader's end. Throws RenderFailure.
+void readInto (juce::AudioFormatReader& reader, juce::AudioBuffer<float>& block, int first, juce::int64 position,
+               int numSamples);
+
 // Streams the input through the prepared processor block by block into the writer, with
 // the side chain read in step (silence after its end). Only one block is held in memory.
 // Throws RenderFailure on a read or write error and Interrupted when `stop` becomes true.

@@ -37,8 +37,10 @@ void printSummary (std::ostream& out, const RenderReport& r)
     const auto& l = r.levels;
     out << "Rendered " << r.input << " -> " << r.output << "\n"
         << "  " << juce::String (r.sampleRate, 0) << " Hz, " << r.channels << (r.channels == 1 ? " channel, " : " channels, ")
-        << r.fileFormat << ", " << juce::String (r.audioSeconds, 2) << " s, " << settingsText (r) << "\n"
-        << "  " << juce::String ("peak").paddedLeft (' ', 19) << column ("RMS", 13) << "\n"
+        << r.fileFormat << ", " << juce::String (r.audioSeconds, 2) << " s, " << settingsText (r) << "\n";
+    for (const auto& note : r.notes)
+        out << "  " << note << "\n";
+    out << "  " << juce::String ("peak").paddedLeft (' ', 19) << column ("RMS", 13) << "\n"
         << "  input   " << column (dbfsText (l.inputPeak), 12) << column (dbfsText (l.inputRms), 13) << "\n"
         << "  output  " << column (dbfsText (l.outputPeak), 12) << column (dbfsText (l.outputRms), 13) << "\n"
         << "  gain reduction: largest " << juce::String (l.largestReductionDb, 1) << " dB, average "

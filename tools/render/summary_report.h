@@ -19,11 +19,12 @@ struct RenderReport
     double audioSeconds = 0.0;
     double renderSeconds = 0.0;
     LevelSummary levels;
+    juce::StringArray notes; // about the inputs, e.g. "IN cut short: ..."
 };
 
-// The lines printed after a render: what was rendered, input and output peak and RMS in
-// dBFS, the largest and the average gain reduction, the time taken and the real-time
-// factor.
+// The lines printed after a render: what was rendered, the notes about the inputs, input
+// and output peak and RMS in dBFS, the largest and the average gain reduction, the time
+// taken and the real-time factor.
 void printSummary (std::ostream& out, const RenderReport& report);
 
 // A level as "-6.0 dBFS", or "-inf dBFS" for silence.
