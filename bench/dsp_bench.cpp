@@ -72,15 +72,15 @@ void report (benchmark::State& state, int processedChannels, double gainReductio
 }
 
 // The shipped path's instruction set: the widest the CPU runs, or the one named by
-// CORVANE_BLOCK_KERNEL (sse2, avx2 or avx512, one this CPU runs), to see what other CPUs
-// would get.
+// CORVANE_BLOCK_KERNEL (sse2, avx2 or avx512 on x86-64: one this CPU runs), to see what
+// other CPUs would get.
 const Quill::BlockKernel* chosenKernel()
 {
     const char* name = std::getenv ("CORVANE_BLOCK_KERNEL");
-    for (const Quill::BlockKernel* k : { &Quill::sse2BlockKernel(), &Quill::avx2BlockKernel(), &Quill::avx512BlockKernel() })
+    for (const Quill::BlockKernel* k : Quill::blockKernelsThisCpuRuns())
         if (name != nullptr && std::strcmp (name, k->name) == 0)
             return k;
-    return &Quill::bestBlockKernel();
+    return Quill::bestBlockKernel();
 }
 
 // Prepared, set, and prepared again with the same format, which keeps the settings and
@@ -204,7 +204,7 @@ int main (int argc, char** argv)
 {
     (void) registered;
     benchmark::Initialize (&argc, argv);
-    benchmark::AddCustomContext ("block kernel", chosenKernel()->name);
+    benchmark::AddCustomContext ("block kernel", chosenKernel() != nullptr ? chosenKernel()->name : "none (per frame)");
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
     benchmark::Shutdown();

@@ -2,6 +2,8 @@
 
 #include "dsp.h"
 
+#include <span>
+
 // What the block-wise path works on: the compressor's state and settings, seen through
 // plain pointers, and the scratch arrays one chunk of frames passes through. Plain data
 // only, so that the instruction-set-specific units can share it without sharing code.
@@ -76,10 +78,12 @@ struct BlockKernel
     void (*processDouble) (BlockJob&, int start, int frames, const double* const* inputs, double* const* outputs);
 };
 
-const BlockKernel& sse2BlockKernel();
-const BlockKernel& avx2BlockKernel();
-const BlockKernel& avx512BlockKernel();
 
-// The widest kernel this CPU and operating system can run.
-const BlockKernel& bestBlockKernel();
+// The kernels built for this CPU's architecture that this CPU and its operating system
+// can run, narrowest first; none where no kernel is built for the architecture (the
+// per-frame path then runs).
+std::span<const BlockKernel* const> blockKernelsThisCpuRuns();
+
+// The widest of them, or null.
+const BlockKernel* bestBlockKernel();
 } // namespace Quill

@@ -11,16 +11,9 @@ bool blockPathSupports (int channels, int hilbertCountA, int hilbertCountB)
            && polePairs <= blockPathMostPolePairs;
 }
 
-// The checks include the operating system's support for the wider registers.
-const BlockKernel& bestBlockKernel()
+const BlockKernel* bestBlockKernel()
 {
-    __builtin_cpu_init();
-    const bool avx2 = __builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma");
-    // The AVX-512 unit is compiled for AVX2 and FMA as well.
-    if (avx2 && __builtin_cpu_supports ("avx512f"))
-        return avx512BlockKernel();
-    if (avx2)
-        return avx2BlockKernel();
-    return sse2BlockKernel();
+    const auto kernels = blockKernelsThisCpuRuns();
+    return kernels.empty() ? nullptr : kernels.back();
 }
 } // namespace Quill

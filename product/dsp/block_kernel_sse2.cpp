@@ -1,3 +1,4 @@
+#include "block_kernels_x86.h"
 #include "block_pipeline.h"
 
 #include <immintrin.h>

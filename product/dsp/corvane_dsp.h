@@ -82,8 +82,8 @@ public:
     double minGain = 1.0; // smallest gain of the latest frame; 1 = no reduction
 
     // Instruction set of the block-wise path: the widest this CPU runs, unless a test
-    // picks another.
-    const BlockKernel* blockKernel = &bestBlockKernel();
+    // picks another; none where no kernel is built for this CPU.
+    const BlockKernel* blockKernel = bestBlockKernel();
 
 private:
     void reinitialise (double rate, int block, int ins, int outs, int mainIns);

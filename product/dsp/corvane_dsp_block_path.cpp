@@ -94,7 +94,7 @@ void CorvaneDsp::processBlocks (int numSamples, const Sample* const* inputs, Sam
 {
     const int ins = std::clamp (numInputChannels, 0, maxChannels);
     const int ch = route.processed;
-    const bool covered = ch == hilbertChannels && blockScratch.capacity > 0
+    const bool covered = blockKernel != nullptr && ch == hilbertChannels && blockScratch.capacity > 0
                          && blockPathSupports (ch, hilbertCountA, hilbertCountB);
     if (numSamples < 1 || ! covered)
     {

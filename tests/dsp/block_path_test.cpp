@@ -285,13 +285,13 @@ int kernelChunks = 0;
 void countingFloat (Quill::BlockJob& job, int start, int frames, const float* const* in, float* const* out)
 {
     ++kernelChunks;
-    Quill::sse2BlockKernel().processFloat (job, start, frames, in, out);
+    Quill::blockKernelsThisCpuRuns().front()->processFloat (job, start, frames, in, out);
 }
 
 void countingDouble (Quill::BlockJob& job, int start, int frames, const double* const* in, double* const* out)
 {
     ++kernelChunks;
-    Quill::sse2BlockKernel().processDouble (job, start, frames, in, out);
+    Quill::blockKernelsThisCpuRuns().front()->processDouble (job, start, frames, in, out);
 }
 } // namespace
 
@@ -300,6 +300,8 @@ void countingDouble (Quill::BlockJob& job, int start, int frames, const double* 
 // split into chunks of the prepared size.
 TEST (BlockPath, LayoutsItCovers)
 {
+    if (Quill::blockKernelsThisCpuRuns().empty())
+        GTEST_SKIP() << "no kernel is built for this CPU";
     static const Quill::BlockKernel counting { "counting", countingFloat, countingDouble };
     const struct
     {

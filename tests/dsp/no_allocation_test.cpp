@@ -45,13 +45,7 @@ TEST (AudioThread, NoHeapAllocation)
 TEST (AudioThread, BlockPathNeverAllocates)
 {
     const int prepared = 64, frames = 1000;
-    std::vector<const Quill::BlockKernel*> kernels { &Quill::sse2BlockKernel() };
-    if (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma"))
-        kernels.push_back (&Quill::avx2BlockKernel());
-    if (__builtin_cpu_supports ("avx512f"))
-        kernels.push_back (&Quill::avx512BlockKernel());
-
-    for (const auto* kernel : kernels)
+    for (const auto* kernel : Quill::blockKernelsThisCpuRuns())
         for (int channels : { 1, 2 })
         {
             CompressorRig rig (96000, channels, channels, {}, true, prepared);
