@@ -8,13 +8,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
 // Cost of the compressor's DSP per processed channel-sample and as a real-time factor
-// (seconds of audio per second of processing), at 48 kHz with 512-frame blocks, inputs and
-// outputs in separate buffers: the shipped block-wise path and the per-frame reference
-// side by side, every case with both.
+// (seconds of audio per second of processing), at 48 kHz with 512-frame blocks unless a
+// case names another size (hosts at low latency pass 32 to 128 frames), inputs and outputs
+// in separate buffers: the shipped block-wise path and the per-frame reference side by
+// side, every case with both.
 
 namespace
 {
@@ -22,7 +24,7 @@ namespace Param = Quill::CorvaneParam;
 using Settings = std::vector<std::pair<int, float>>;
 
 constexpr double sampleRate = 48000;
-constexpr int blockSize = 512;
+constexpr int defaultBlockSize = 512;
 
 enum class Path
 {
@@ -35,6 +37,7 @@ struct Case
     int ins = 2, outs = 2;
     Settings settings;
     std::vector<int> automated; // parameters that move every block, so their slots always glide
+    int block = defaultBlockSize; // the host's block, also the size it prepares with
 };
 
 // Programme-like input hot enough to compress at the default settings (threshold 0 dB,
@@ -62,7 +65,7 @@ std::vector<std::vector<Sample>> makeInput (int channels, int frames)
 // per_ch_sample: processing time per channel-sample (shown with an SI prefix, "n" for ns).
 // realtime: seconds of audio processed per second. gain_reduction_db: the mean of the
 // smallest gain at block ends, showing that the case compresses.
-void report (benchmark::State& state, int processedChannels, double gainReductionDbSum)
+void report (benchmark::State& state, int blockSize, int processedChannels, double gainReductionDbSum)
 {
     using benchmark::Counter;
     state.counters["per_ch_sample"] =
@@ -89,15 +92,15 @@ std::unique_ptr<Quill::CorvaneDsp> makeDsp (const Case& c)
 {
     auto dsp = std::make_unique<Quill::CorvaneDsp> (nullptr);
     dsp->blockKernel = chosenKernel();
-    dsp->prepareToPlay (sampleRate, blockSize, c.ins, c.outs);
+    dsp->prepareToPlay (sampleRate, c.block, c.ins, c.outs);
     for (const auto& [index, value] : c.settings)
         dsp->parameterChanged (index, value);
-    dsp->prepareToPlay (sampleRate, blockSize, c.ins, c.outs);
+    dsp->prepareToPlay (sampleRate, c.block, c.ins, c.outs);
     return dsp;
 }
 
 template <typename Sample>
-void process (Quill::CorvaneDsp& dsp, Path path, const Sample* const* in, Sample* const* out)
+void process (Quill::CorvaneDsp& dsp, Path path, int blockSize, const Sample* const* in, Sample* const* out)
 {
     if constexpr (sizeof (Sample) == sizeof (float))
         path == Path::shipped ? dsp.processFloat (blockSize, in, out) : dsp.processFloatReference (blockSize, in, out);
@@ -108,6 +111,7 @@ void process (Quill::CorvaneDsp& dsp, Path path, const Sample* const* in, Sample
 template <typename Sample>
 void runSteady (benchmark::State& state, Path path, const Case& c)
 {
+    const int blockSize = c.block;
     const int blocks = (int) (4 * sampleRate) / blockSize;
     const auto input = makeInput<Sample> (c.ins, blocks * blockSize);
     std::vector<std::vector<Sample>> output ((size_t) c.outs, std::vector<Sample> (blockSize));
@@ -126,12 +130,12 @@ void runSteady (benchmark::State& state, Path path, const Case& c)
             in[(size_t) ch] = input[(size_t) ch].data() + (size_t) block * blockSize;
         for (int index : c.automated)
             dsp->parameterChanged (index, 0.5f + 0.3f * (float) (block % 7) / 7.0f);
-        process (*dsp, path, in.data(), out.data());
+        process (*dsp, path, blockSize, in.data(), out.data());
         benchmark::DoNotOptimize (out[0][0]);
         gainReductionDb -= 20.0 * std::log10 (dsp->minGain);
         block = (block + 1) % blocks;
     }
-    report (state, std::min (c.ins, c.outs), gainReductionDb);
+    report (state, blockSize, std::min (c.ins, c.outs), gainReductionDb);
 }
 
 // Digital silence after a loud passage, once every memory has decayed for minutes: the
@@ -140,6 +144,7 @@ void runSteady (benchmark::State& state, Path path, const Case& c)
 void runDecayingTail (benchmark::State& state, Path path)
 {
     auto dsp = makeDsp ({});
+    constexpr int blockSize = defaultBlockSize;
     const auto loud = makeInput<float> (2, blockSize);
     std::vector<float> silence (blockSize, 0.0f), left (blockSize), right (blockSize);
     const float* loudIn[] = { loud[0].data(), loud[1].data() };
@@ -152,10 +157,10 @@ void runDecayingTail (benchmark::State& state, Path path)
 
     for (auto _ : state)
     {
-        process (*dsp, path, quietIn, out);
+        process (*dsp, path, blockSize, quietIn, out);
         benchmark::DoNotOptimize (left[0]);
     }
-    report (state, 2, 0.0);
+    report (state, blockSize, 2, 0.0);
 }
 
 // Medians over repetitions: the machine may be busy with other work.
@@ -192,6 +197,13 @@ const bool registered = []
     add<float> ("sidechain_4in_2out/float", { 4, 2, { { Param::extSc, 1.0f } } });
     add<double> ("sidechain_4in_2out/double", { 4, 2, { { Param::extSc, 1.0f } } });
     add<float> ("mono/default/float", { 1, 1 });
+    add<double> ("mono/default/double", { 1, 1 });
+    add<float> ("mono/peak/float", { 1, 1, { { Param::detector, 1.0f } } });
+    for (int block : { 32, 64, 128 })
+    {
+        add<float> ("stereo/default/float/block" + std::to_string (block), { 2, 2, {}, {}, block });
+        add<float> ("mono/default/float/block" + std::to_string (block), { 1, 1, {}, {}, block });
+    }
     for (Path path : { Path::shipped, Path::reference })
         configure (benchmark::RegisterBenchmark (path == Path::shipped ? "shipped/stereo/decaying_tail/float"
                                                                        : "reference/stereo/decaying_tail/float",

@@ -10,7 +10,9 @@
 // Console output as usual, then one table: for each case, the median cost of the shipped
 // path and of the per-frame reference in ns per channel-sample, their ratio and the
 // shipped path's real-time factor. Benchmarks are named "<path>/<case>", path being
-// "shipped" or "reference".
+// "shipped" or "reference". Then the shipped costs of the mono and the small-block cases
+// against their stereo and 512-frame counterparts ("mono/x" against "stereo/x",
+// "x/block64" against "x"), per channel-sample.
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -30,6 +32,16 @@ public:
         for (const auto& [name, row] : rows)
             std::printf ("%-34s %8.2fns %8.2fns %7.1fx %10.0f %8.2f\n", name.c_str(), row.shipped, row.reference,
                          row.shipped > 0 ? row.reference / row.shipped : 0.0, row.realtime, row.gainReductionDb);
+
+        std::printf ("\n%-34s %-28s %8s\n", "shipped case (medians)", "against", "cost");
+        for (const auto& [name, row] : rows)
+        {
+            const std::string base = counterpart (name);
+            const auto found = rows.find (base);
+            if (base.empty() || found == rows.end() || found->second.shipped <= 0)
+                continue;
+            std::printf ("%-34s %-28s %7.2fx\n", name.c_str(), base.c_str(), row.shipped / found->second.shipped);
+        }
     }
 
 private:
@@ -38,6 +50,17 @@ private:
         double shipped = 0, reference = 0, realtime = 0, gainReductionDb = 0;
     };
     std::map<std::string, Row> rows;
+
+    // The case a mono or small-block case is measured against, or nothing.
+    static std::string counterpart (const std::string& name)
+    {
+        const auto block = name.rfind ("/block");
+        if (block != std::string::npos)
+            return name.substr (0, block);
+        if (name.compare (0, 5, "mono/") == 0)
+            return "stereo/" + name.substr (5);
+        return {};
+    }
 
     static double counter (const Run& run, const char* name)
     {

@@ -91,6 +91,7 @@ public:
     void clearProgramGuards();
     bool forceParameterUpdate = false;
     std::array<juce::String, maxHostMeters> hostMeterIds;
+    std::array<juce::RangedAudioParameter*, maxHostMeters> hostMeters {}; // owned by parameterState
     int numHostMeters = 0;
     std::array<std::atomic<float>*, maxParameters> rawValues {};
     std::array<float, maxParameters> lastSentValues {};

@@ -78,7 +78,7 @@ void BaseProcessor::createChoicesParameter (int index, const juce::String& name,
 
 void BaseProcessor::createHostMeterParameter (int meterIndex, const juce::String& name)
 {
-    parameterState.createAndAddParameter (std::make_unique<juce::AudioParameterFloat> (
+    hostMeters[(size_t) meterIndex] = parameterState.createAndAddParameter (std::make_unique<juce::AudioParameterFloat> (
         juce::ParameterID { name, 1 }, name, unitRange, 0.0f,
         juce::AudioParameterFloatAttributes()
             .withCategory (juce::AudioProcessorParameter::compressorLimiterGainReductionMeter)
@@ -104,8 +104,9 @@ void BaseProcessor::updateParameters()
     }
     forceParameterUpdate = false;
 
+    // Kept from their creation: a lookup by name every block cost a tree search.
     for (int m = 0; m < numHostMeters; ++m)
-        if (auto* meter = parameterState.getParameter (hostMeterIds[(size_t) m]))
+        if (auto* meter = hostMeters[(size_t) m])
             setAsGesture (*meter, (float) dsp->getHostMeterValue (m));
 }
 

@@ -16,12 +16,14 @@ namespace
         static constexpr int width = 4;
         using V = Lanes::Vec<width>;
         static V sqrt (V x) { return _mm256_sqrt_pd (x); }
-        static V log10 (V x) { return Sleef_log10d4_u10avx2 (x); }
-        static V exp (V x) { return Sleef_expd4_u10avx2 (x); }
-        static V log (V x) { return Sleef_logd4_u10avx2 (x); }
-        // 10^x, which the per-frame path takes as pow (10, x): the same function, within
-        // the library's error, for less work.
-        static V exp10 (V x) { return Sleef_exp10d4_u10avx2 (x); }
+        // The library's 3.5-ulp functions, as on SSE2: the gain moves by a few parts in
+        // 10^15 at most. log10 and exp go through their base-2 forms, which come only at
+        // that accuracy.
+        static V log10 (V x) { return Sleef_log2d4_u35avx2 (x) * Lanes::log10Of2; }
+        static V exp (V x) { return Sleef_exp2d4_u35avx2 (x * Lanes::log2OfE); }
+        static V log (V x) { return Sleef_logd4_u35avx2 (x); }
+        // 10^x, which the per-frame path takes as pow (10, x).
+        static V exp10 (V x) { return Sleef_exp10d4_u35avx2 (x); }
         template <int R>
         static V tile (Lanes::Vec<R> v) { return Lanes::tile<width, R> (v); }
     };

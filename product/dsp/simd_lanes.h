@@ -24,6 +24,10 @@ namespace Quill::Lanes
 {
 namespace
 {
+    // For logarithms and exponentials through their base-2 forms.
+    constexpr double log10Of2 = 0.30102999566398119521;
+    constexpr double log2OfE = 1.44269504088896340736;
+
     template <int N>
     struct VectorOf
     {
