@@ -175,6 +175,20 @@ TEST (CorvaneEditor, NeedleShowsTheDspMeter)
     EXPECT_EQ (editor.vuMeter->rowForValue(), 25);
 }
 
+// At rest the needle stands on the face's 0 dB mark, which lies at the DSP's rest
+// position: the row shown is the one the strip draws there (row r at r / 100).
+TEST (CorvaneEditor, NeedleRestsOnTheZeroDbMark)
+{
+    Quill::CorvaneProcessor processor;
+    processor.prepareToPlay (48000.0, 64);
+    Quill::CorvaneEditor editor (processor);
+    editor.timerCallback();
+    const double rest = static_cast<Quill::CorvaneDsp&> (*processor.dsp).meterRestPosition;
+    ASSERT_NEAR (editor.vuMeter->value, rest, 1e-6) << "the gain-reduction needle rests at 0 dB";
+    const double lastRow = editor.vuMeter->numFrames - 1;
+    EXPECT_NEAR (editor.vuMeter->rowForValue() / lastRow, rest, 0.5 / lastRow) << "row " << editor.vuMeter->rowForValue();
+}
+
 // A moved knob, a switched lamp, automation and a moving needle repaint their own widgets
 // and nothing else; a needle that stays on its frame repaints nothing.
 TEST (CorvaneEditor, RepaintsOnlyTheWidgetConcerned)

@@ -13,7 +13,7 @@ namespace Artwork::Geometry
 {
 inline constexpr float degrees = juce::MathConstants<float>::pi / 180.0f;
 
-// Knob frame k of 101 shows the value k / 100; the widget picks frame floor(100 v).
+// Knob frame k of 101 shows the value k / 100; the widget picks the nearest frame.
 inline constexpr float knobStartAngle = -150.0f * degrees;
 inline constexpr float knobSweep = 300.0f * degrees;
 inline float knobAngle (float value) { return knobStartAngle + knobSweep * value; }
