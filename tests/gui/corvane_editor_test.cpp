@@ -54,6 +54,17 @@ struct RepaintRecorder : juce::CachedComponentImage
     }
 };
 
+// Counts the times its component is painted, and paints nothing.
+struct PaintCounter : juce::CachedComponentImage
+{
+    int paints = 0;
+
+    void paint (juce::Graphics&) override { ++paints; }
+    bool invalidateAll() override { return false; }
+    bool invalidate (const juce::Rectangle<int>&) override { return false; }
+    void releaseResources() override {}
+};
+
 std::vector<bool> lampStates (Quill::CorvaneEditor& editor)
 {
     std::vector<bool> states;
@@ -222,6 +233,25 @@ TEST (CorvaneEditor, RepaintsOnlyTheWidgetConcerned)
     dsp.meterValue = 0.504; // the same frame
     editor.timerCallback();
     EXPECT_TRUE (recorder->areas.empty()) << "needle on its frame";
+}
+
+// The panel picture is opaque: redrawing the needle paints the picture and the needle,
+// not the about page hidden behind them.
+TEST (CorvaneEditor, NeedleRedrawLeavesTheHiddenAboutPageAlone)
+{
+    Quill::CorvaneProcessor processor;
+    Quill::CorvaneEditor editor (processor);
+    auto* about = new PaintCounter;
+    editor.about.setCachedComponentImage (about);
+    auto* needle = new PaintCounter;
+    editor.vuMeter->setCachedComponentImage (needle);
+
+    juce::Image window (juce::Image::RGB, editor.getWidth(), editor.getHeight(), true);
+    juce::Graphics g (window);
+    g.reduceClipRegion (editor.vuMeter->getBounds());
+    editor.paintEntireComponent (g, false);
+    EXPECT_EQ (needle->paints, 1);
+    EXPECT_EQ (about->paints, 0);
 }
 
 TEST (CorvaneEditor, OpenAndCloseRepeatedly)
