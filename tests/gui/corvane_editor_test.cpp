@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -64,6 +65,26 @@ struct PaintCounter : juce::CachedComponentImage
     bool invalidate (const juce::Rectangle<int>&) override { return false; }
     void releaseResources() override {}
 };
+
+// A left-button event on a knob, `degrees` clockwise from twelve o'clock about its centre.
+juce::MouseEvent mouseAt (Quill::Knob& knob, float degrees, bool dragged)
+{
+    const auto centre = knob.getLocalBounds().toFloat().getCentre();
+    const auto at = centre.getPointOnCircumference (30.0f, juce::degreesToRadians (degrees));
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), at, juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f,
+             0.0f, 0.0f, 0.0f, &knob, &knob, now, at, now, 1, dragged };
+}
+
+// Presses at twelve o'clock and drags round to `degrees` in small steps.
+void dragRound (Quill::Knob& knob, float degrees)
+{
+    knob.mouseDown (mouseAt (knob, 0.0f, false));
+    const int steps = (int) std::ceil (std::abs (degrees) / 5.0f);
+    for (int i = 1; i <= steps; ++i)
+        knob.mouseDrag (mouseAt (knob, degrees * (float) i / (float) steps, true));
+    knob.mouseUp (mouseAt (knob, degrees, true));
+}
 
 std::vector<bool> lampStates (Quill::CorvaneEditor& editor)
 {
@@ -252,6 +273,32 @@ TEST (CorvaneEditor, NeedleRedrawLeavesTheHiddenAboutPageAlone)
     editor.paintEntireComponent (g, false);
     EXPECT_EQ (needle->paints, 1);
     EXPECT_EQ (about->paints, 0);
+}
+
+// In circular mode the pointer stays under the mouse: after a drag round to an angle,
+// the frame drawn points within a frame of it (the selector: at its nearest position).
+TEST (CorvaneEditor, CircularDragKeepsThePointerUnderTheMouse)
+{
+    namespace Panel = Quill::CorvanePanel;
+    Quill::CorvaneProcessor processor;
+    Quill::CorvaneEditor editor (processor);
+    editor.menu.handleChoice (Quill::Menu::knobModeCircular);
+    for (const auto& c : Panel::controls)
+    {
+        if (! Panel::isRotary (c))
+            continue;
+        auto* knob = dynamic_cast<Quill::Knob*> (editor.findChildWithID (processor.parameterIds[(size_t) c.parameterIndex]));
+        ASSERT_NE (knob, nullptr) << c.legend;
+        ASSERT_EQ (knob->getSliderStyle(), juce::Slider::Rotary);
+        const float half = Panel::halfSweepDegrees (c), perFrame = 2.0f * half / (float) (c.numFrames - 1);
+        const float tolerance = c.widget == Panel::Widget::selector ? 0.5f * perFrame : perFrame;
+        for (float angle = -half; angle <= half; angle += 12.5f)
+        {
+            dragRound (*knob, angle);
+            const float drawn = -half + perFrame * (float) knob->frameForValue();
+            EXPECT_LE (std::abs (drawn - angle), tolerance) << c.legend << " dragged to " << angle << " degrees";
+        }
+    }
 }
 
 TEST (CorvaneEditor, OpenAndCloseRepeatedly)

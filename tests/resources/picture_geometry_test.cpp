@@ -135,7 +135,7 @@ TEST (PictureGeometry, SelectorPointsAtEachPosition)
     {
         const auto frame = frameArea (strip, 4, 1, 0, row);
         const juce::Point<float> centre ((float) frame.getCentreX(), (float) frame.getCentreY());
-        const auto p = centre.getPointOnCircumference (r, G::selectorAngles[(size_t) row]).toInt();
+        const auto p = centre.getPointOnCircumference (r, G::selectorAngle (row)).toInt();
         EXPECT_GT (strip.getPixelAt (p.x, p.y).getPerceivedBrightness(), 0.85f) << row;
     }
 }

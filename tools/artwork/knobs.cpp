@@ -180,10 +180,9 @@ void paintMainKnob (juce::Image& image, juce::Point<float> centre, float radius,
 juce::Image drawKnobGreenB()
 {
     const float radius = radiusOf ("KnobGreenB_png");
-    const int positions = (int) Geometry::selectorAngles.size();
-    juce::Image strip (juce::Image::ARGB, frameSize, frameSize * positions, true);
-    for (int row = 0; row < positions; ++row)
-        drawFrame (strip, 0, row, [&] (Polar p) { return shadeBarKnob (radius, p, Geometry::selectorAngles[(size_t) row]); });
+    juce::Image strip (juce::Image::ARGB, frameSize, frameSize * Geometry::selectorPositions, true);
+    for (int row = 0; row < Geometry::selectorPositions; ++row)
+        drawFrame (strip, 0, row, [&] (Polar p) { return shadeBarKnob (radius, p, Geometry::selectorAngle (row)); });
     return strip;
 }
 } // namespace Artwork

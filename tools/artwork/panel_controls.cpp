@@ -70,7 +70,7 @@ namespace
         const auto choices = Quill::corvaneParameters[(size_t) c.parameterIndex].choiceList();
         for (int i = 0; i < choices.size(); ++i)
         {
-            const float angle = Geometry::selectorAngles[(size_t) i];
+            const float angle = Geometry::selectorAngle (i);
             g.setColour (look.ink);
             g.fillEllipse (juce::Rectangle<float> (2.6f, 2.6f).withCentre (centre.getPointOnCircumference (r0 + 2.5f, angle)));
             drawRingLabel (g, choices[i].toUpperCase(), centre, r0 + 5.5f, angle, Fonts::semibold (8.5f), look.fineInk);
@@ -93,11 +93,10 @@ namespace
         switch (c.widget)
         {
             case Layout::Widget::knob:
-                // A knob bound to a choice is a selector with a position per choice.
-                if (Quill::corvaneParameters[(size_t) c.parameterIndex].kind == Quill::CorvaneParameterInfo::Kind::choice)
-                    drawSelectorScale (g, c, look);
-                else
-                    drawKnobScale (g, c, look);
+                drawKnobScale (g, c, look);
+                break;
+            case Layout::Widget::selector:
+                drawSelectorScale (g, c, look);
                 break;
             case Layout::Widget::toggle:
                 drawLampSeat (g, centre, 11.0f);

@@ -50,6 +50,7 @@ int rowOf (const Control& c, bool poweredOn)
     switch (c.widget)
     {
         case W::knob:
+        case W::selector:
         {
             const auto& info = Quill::corvaneParameters[(size_t) c.parameterIndex];
             const double range = info.kind == Quill::CorvaneParameterInfo::Kind::choice ? info.choiceList().size() - 1 : 1.0;
