@@ -1,4 +1,4 @@
-#include "fonts.h"
+#include "lettering.h"
 #include "panel_layout.h"
 #include "panel_parts.h"
 #include "text.h"
@@ -34,11 +34,11 @@ void drawNamePlate (juce::Graphics& g, const Look& look)
     drawRivet (g, { plate.getX() + 7.0f, plate.getCentreY() });
     drawRivet (g, { plate.getRight() - 7.0f, plate.getCentreY() });
 
-    const auto name = Text::line ("CORVANE", Fonts::bold (19.0f), { plate.getCentreX(), plate.getY() + 14.0f }, 0.32f);
+    const auto name = Text::line ("CORVANE", Lettering::plateName, { plate.getCentreX(), plate.getY() + 12.5f });
     g.setGradientFill (juce::ColourGradient (look.ink, 0.0f, plate.getY() + 9.0f,
                                              look.ink.darker (0.45f), 0.0f, plate.getY() + 19.0f, false));
     g.fillPath (name);
-    const auto line = Text::line ("DYNAMICS COMPRESSOR", Fonts::semibold (7.0f), { plate.getCentreX(), plate.getY() + 28.0f }, 0.3f);
-    Text::print (g, line, look.fineInk, 0.0f);
+    const auto line = Text::line ("DYNAMICS COMPRESSOR", Lettering::plateSubtitle, { plate.getCentreX(), plate.getY() + 27.0f });
+    Text::print (g, line, look.ink, 0.0f);
 }
 } // namespace Artwork::Panel
