@@ -3,6 +3,7 @@
 #include "knob_portrait.h"
 #include "lettering.h"
 #include "panel_layout.h"
+#include "panel_palette.h"
 #include "text.h"
 
 namespace Artwork
@@ -12,7 +13,7 @@ namespace
     namespace Layout = Quill::CorvanePanel;
     using Text::utf8;
 
-    const juce::Colour ink (0xffece6d6), fineInk (0xff9f9a8e), accent (0xff5fb37f);
+    const juce::Colour ink = Quill::PanelPalette::ink, fineInk (0xff9f9a8e), accent = Quill::PanelPalette::accent;
 
     void drawBackdrop (juce::Graphics& g)
     {

@@ -1,5 +1,6 @@
 #include "artwork.h"
 #include "lettering.h"
+#include "panel_palette.h"
 #include "text.h"
 
 namespace Artwork
@@ -10,7 +11,8 @@ namespace
     constexpr float pictureScale = 2.0f;
 
     // Rows: 0 normal, 1 while pressed. Both are drawn on the editor's black footer.
-    const juce::Colour normalInk (0xffa9a497), pressedInk (0xfff4efe2), accent (0xff5fb37f);
+    const juce::Colour normalInk = Quill::PanelPalette::footerInk, pressedInk (0xfff4efe2),
+                       accent = Quill::PanelPalette::accent;
 
     // The maker's mark: a quill across a ring.
     void drawMark (juce::Graphics& g, juce::Point<float> c, float r, juce::Colour ring, juce::Colour quill)

@@ -1,4 +1,5 @@
 #include "lettering.h"
+#include "panel_palette.h"
 #include "panel_layout.h"
 #include "panel_parts.h"
 #include "text.h"
@@ -25,11 +26,12 @@ void drawNamePlate (juce::Graphics& g, const Look& look)
     const juce::Rectangle<float> plate ((float) r.x, (float) r.y, (float) r.width, (float) r.height);
     g.setColour (juce::Colours::black.withAlpha (0.5f));
     g.fillRoundedRectangle (plate.translated (0.0f, 1.2f), 4.0f);
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff1d1f22), 0.0f, plate.getY(),
-                                             juce::Colour (0xff090a0b), 0.0f, plate.getBottom(), false));
+    namespace Palette = Quill::PanelPalette;
+    g.setGradientFill (juce::ColourGradient (Palette::plateTop, 0.0f, plate.getY(), Palette::plateBottom, 0.0f,
+                                             plate.getBottom(), false));
     g.fillRoundedRectangle (plate, 4.0f);
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xffd9d9d9), 0.0f, plate.getY(),
-                                             juce::Colour (0xff5c5c5c), 0.0f, plate.getBottom(), false));
+    g.setGradientFill (juce::ColourGradient (Palette::rimTop, 0.0f, plate.getY(), Palette::rimBottom, 0.0f,
+                                             plate.getBottom(), false));
     g.drawRoundedRectangle (plate.reduced (0.6f), 4.0f, 1.0f);
     drawRivet (g, { plate.getX() + 7.0f, plate.getCentreY() });
     drawRivet (g, { plate.getRight() - 7.0f, plate.getCentreY() });
