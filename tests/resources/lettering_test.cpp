@@ -1,6 +1,8 @@
 #include "lettering.h"
 #include "panel_layout.h"
 #include "panel_parts.h"
+#include "parameter_index.h"
+#include "scales.h"
 #include "text.h"
 
 #include <gtest/gtest.h>
@@ -65,5 +67,26 @@ TEST (Lettering, LabelsKeepClearOfEachOther)
             EXPECT_GE (gapBetween (a.box, b.box), minimumGap)
                 << a.control << " " << a.box.toString() << " and " << b.control << " " << b.box.toString();
         }
+    }
+}
+
+// A scale of figures names its unit beside its legend, as the host's texts name it, so
+// that kilohertz do not read as hertz and times have a unit at all.
+TEST (Lettering, ScalesOfFiguresNameTheirUnits)
+{
+    namespace P = Quill::CorvaneParam;
+    const struct { int parameter; const char* unit; } cases[] = {
+        { P::scLowFreq, "Hz" }, { P::scHighFreq, "kHz" }, { P::attack, "ms" }, { P::release, "s" },
+        { P::threshold, "dB" }, { P::makeUpGain, "dB" }, { P::scLink, "%" },   { P::mix, "%" },
+        { P::scLowQ, "" },      { P::ratio, "" },         { P::knee, "" },     { P::detector, "" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto* control = Quill::CorvanePanel::findControl (c.parameter);
+        ASSERT_NE (control, nullptr) << c.parameter;
+        EXPECT_EQ (Artwork::scaleUnit (c.parameter), c.unit) << control->legend;
+        const auto labels = Panel::controlLabels (*control);
+        const bool shown = std::any_of (labels.begin(), labels.end(), [] (const auto& l) { return l.role == Role::unit; });
+        EXPECT_EQ (shown, *c.unit != 0) << control->legend;
     }
 }
