@@ -323,16 +323,14 @@ TEST (CorvaneEditor, WhatAClickReaches)
 
     const auto widgetFor = [&] (const Quill::CorvanePanel::Control& control) -> juce::Component*
     {
-        switch (control.widget)
-        {
-            case W::meterLamp: return editor.meterSwitchLamps[control.choice];
-            case W::needleMeter: return editor.vuMeter;
-            default:
-                for (auto* child : editor.getChildren())
-                    if (child->getComponentID() == processor.parameterIds[(size_t) control.parameterIndex])
-                        return child;
-                return nullptr;
-        }
+        if (control.widget == W::meterLamp)
+            return editor.meterSwitchLamps[control.choice];
+        if (control.widget == W::needleMeter)
+            return editor.vuMeter;
+        for (auto* child : editor.getChildren()) // knobs and toggles carry their parameter's ID
+            if (child->getComponentID() == processor.parameterIds[(size_t) control.parameterIndex])
+                return child;
+        return nullptr;
     };
     const auto centreOf = [] (const juce::Component& c) { return c.getBoundsInParent().getCentre(); };
     const auto nameplate = Quill::CorvanePanel::aboutHotSpot;
