@@ -2,7 +2,6 @@
 
 #include "CommonBinaryData.h"
 #include "PluginBinaryData.h"
-#include "base_processor.h"
 #include "filmstrip.h"
 #include "juce_compat.h"
 #include "product_info.h"
@@ -48,28 +47,5 @@ void About::resized()
     aboutImage.setBounds (getLocalBounds());
     versionLabel.setBounds (getWidth() - versionLabel.getWidth() - 115, 115, versionLabel.getWidth(),
                             versionLabel.getHeight());
-}
-
-PresetManager::PresetManager (BaseProcessor& owner)
-    : processor (owner)
-{
-    presetBox.setTextWhenNothingSelected ("No preset Selected");
-    for (int i = 0; i < processor.getNumPrograms(); ++i)
-        presetBox.addItem (processor.presets[(size_t) i].name, processor.presets[(size_t) i].index + 1);
-    presetBox.onChange = [this]
-    {
-        // The guard is against a host's automatic program change after loading, never
-        // against the user's own choice.
-        processor.clearProgramGuards();
-        processor.setCurrentProgram (presetBox.getSelectedItemIndex());
-    };
-    addAndMakeVisible (presetBox);
-}
-
-PresetManager::~PresetManager() = default;
-
-void PresetManager::resized()
-{
-    presetBox.setBounds (getLocalBounds());
 }
 } // namespace Quill

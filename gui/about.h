@@ -23,20 +23,4 @@ public:
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (About)
 };
-
-// The footer's list of factory programs.
-class PresetManager : public juce::Component
-{
-public:
-    explicit PresetManager (class BaseProcessor& processor);
-    ~PresetManager() override;
-
-    void resized() override;
-
-    BaseProcessor& processor;
-    juce::ComboBox presetBox;
-
-private:
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetManager)
-};
 } // namespace Quill

@@ -34,6 +34,7 @@ BaseEditor::BaseEditor (BaseProcessor& owner)
 
     addAndMakeVisible (background);
     background.setImage (panel);
+    background.setOpaque (true); // a widget repainted over it does not repaint the about page behind it
     background.addMouseListener (this, false); // right-clicks on the picture open the menu
 
     addAndMakeVisible (bannerButton);

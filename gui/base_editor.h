@@ -2,6 +2,7 @@
 
 #include "about.h"
 #include "menu.h"
+#include "preset_bar.h"
 #include "widgets/buttons.h"
 #include "widgets/knob.h"
 #include "widgets/meter.h"

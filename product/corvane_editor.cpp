@@ -28,6 +28,14 @@ namespace
         }
     }
 
+    // Circular dragging puts the pointer under the mouse: the slider's sweep is the art's.
+    void matchSweepToArt (Knob& knob, const Panel::Control& c)
+    {
+        const auto twoPi = juce::MathConstants<float>::twoPi;
+        const float half = juce::degreesToRadians (Panel::halfSweepDegrees (c));
+        knob.setRotaryParameters (twoPi - half, twoPi + half, true);
+    }
+
     juce::RangedAudioParameter& parameterAt (BaseProcessor& processor, int index)
     {
         return *processor.parameterState.getParameter (processor.parameterIds[(size_t) index]);
@@ -121,10 +129,11 @@ void CorvaneEditor::addKnobs()
 {
     for (const auto& c : Panel::controls)
     {
-        if (c.widget != Panel::Widget::knob)
+        if (! Panel::isRotary (c))
             continue;
         auto* knob = new Knob (c.resource, c.numFrames, centreAndSize (c));
         prepareColumns (*knob, c);
+        matchSweepToArt (*knob, c);
         addKnob (knob, c.parameterIndex);
     }
 }

@@ -16,6 +16,7 @@ enum class Widget
     toggle,      // on/off lamp bound to a parameter
     meterLamp,   // lamp that selects one choice of "Meter Switch"
     knob,        // 96 x 96 filmstrip knob
+    selector,    // a knob with one frame per choice of its parameter
     needleMeter  // filmstrip needle over the meter face
 };
 
@@ -49,6 +50,12 @@ inline constexpr int artworkScale = 2;
 inline constexpr int knobSize = 96;
 inline constexpr int needleMeterIndex = 0;
 
+// Degrees either side of twelve o'clock through which a knob's art turns from its
+// first frame to its last; circular dragging turns through the same angles. The
+// selector's positions lie closer together, between its legends.
+inline constexpr float knobHalfSweepDegrees = 150.0f;
+inline constexpr float selectorHalfSweepDegrees = 125.0f;
+
 // The invisible area over the name plate that opens the about panel.
 inline constexpr Rect aboutHotSpot { 979, 205, 146, 36 };
 
@@ -76,7 +83,7 @@ inline constexpr std::array<Control, 21> controls { {
     { W::knob,        P::attack,         -1,  549,  83,  96,  96, "KnobSilverB_png", 101, 1, "ATTACK" },
     { W::knob,        P::release,        -1,  549, 198,  96,  96, "KnobSilverB_png", 101, 1, "RELEASE" },
     { W::knob,        P::threshold,      -1,  656, 141,  96,  96, "KnobGreenA_png",  101, 2, "THRESHOLD" },
-    { W::knob,        P::detector,       -1,  445, 141,  96,  96, "KnobGreenB_png",  4,   1, "DETECTOR" },
+    { W::selector,    P::detector,       -1,  445, 141,  96,  96, "KnobGreenB_png",  4,   1, "DETECTOR" },
     { W::knob,        P::ratio,          -1,  761,  83,  96,  96, "KnobSilverC_png", 101, 1, "RATIO" },
     { W::knob,        P::knee,           -1,  761, 198,  96,  96, "KnobSilverC_png", 101, 1, "KNEE" },
     { W::knob,        P::makeUpGain,     -1,  866,  83,  96,  96, "KnobSilverC_png", 101, 1, "MAKE-UP" },
@@ -91,6 +98,16 @@ constexpr const Control* findControl (int parameterIndex)
         if (c.parameterIndex == parameterIndex)
             return &c;
     return nullptr;
+}
+
+constexpr bool isRotary (const Control& c)
+{
+    return c.widget == Widget::knob || c.widget == Widget::selector;
+}
+
+constexpr float halfSweepDegrees (const Control& c)
+{
+    return c.widget == Widget::selector ? selectorHalfSweepDegrees : knobHalfSweepDegrees;
 }
 
 constexpr const Control& needleMeter()

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cmath>
+
 namespace Quill
 {
 // Decodes an embedded picture once through the image cache; every widget made from
@@ -20,6 +22,14 @@ void preloadPluginImages();
 inline int frameSize (int imageSize, int count)
 {
     return imageSize / count;
+}
+
+// The frame nearest `proportion` (0 to 1) of a strip of `numFrames` positions, where
+// frame k is drawn at k / (numFrames - 1): rounding, not truncating, keeps every value
+// within half a frame of what is drawn.
+inline int nearestFrame (double proportion, int numFrames)
+{
+    return (int) std::lround (proportion * (double) (numFrames - 1));
 }
 
 // Copies frame (column, row) of a strip, scaled, into `destination`.

@@ -40,7 +40,7 @@ void Knob::setColumn (int c)
 int Knob::frameForValue() const
 {
     const double minimum = getMinimum(), maximum = getMaximum();
-    return (int) ((double) (numFrames - 1) / (maximum - minimum) * (getValue() - minimum));
+    return nearestFrame ((getValue() - minimum) / (maximum - minimum), numFrames);
 }
 
 void Knob::paint (juce::Graphics& g)

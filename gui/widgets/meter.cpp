@@ -42,9 +42,8 @@ ImageMeter::ImageMeter (const juce::String& resource, int frames, juce::Rectangl
 
 int ImageMeter::rowFor (double v) const
 {
-    const int n = numFrames - 1;
-    const int i = (int) ((double) (float) n * v);
-    return reversed ? n - i : i;
+    const int i = nearestFrame (v, numFrames);
+    return reversed ? numFrames - 1 - i : i;
 }
 
 // A needle that moves less than a frame looks the same: an idle editor with audio

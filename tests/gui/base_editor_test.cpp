@@ -1,6 +1,7 @@
 #include "base_editor.h"
 #include "corvane_dsp.h"
 #include "corvane_processor.h"
+#include "juce_compat.h"
 
 #include <gtest/gtest.h>
 
@@ -118,4 +119,30 @@ TEST_F (BaseEditorTest, PresetBarListsAndAppliesPrograms)
     box.setSelectedItemIndex (5, juce::sendNotificationSync);
     EXPECT_EQ (processor.getCurrentProgram(), 5);
     EXPECT_EQ (processor.getParameters()[13]->getCurrentValueAsText(), "oo:1");
+}
+
+// The bar shows each program's name, and its text while nothing is chosen, whole: each
+// fits the room for the name at the bar's font, so none is cut short, and no two read
+// the same. The host still gets the programs' full names.
+TEST_F (BaseEditorTest, PresetBarShowsEveryNameWhole)
+{
+    auto& box = editor.presetManager.presetBox;
+    juce::Label* label = nullptr;
+    for (auto* child : box.getChildren())
+        if (auto* l = dynamic_cast<juce::Label*> (child))
+            label = l;
+    ASSERT_NE (label, nullptr);
+    const float room = (float) label->getBorderSize().subtractedFrom (label->getLocalBounds()).getWidth();
+
+    juce::StringArray shown { box.getTextWhenNothingSelected() };
+    for (int i = 0; i < box.getNumItems(); ++i)
+        shown.add (box.getItemText (i));
+    for (const auto& text : shown)
+        EXPECT_LE (Quill::compat::stringBoundsWidth (label->getFont(), text), room) << text;
+    auto distinct = shown;
+    distinct.removeDuplicates (false);
+    EXPECT_EQ (distinct.size(), shown.size());
+
+    EXPECT_EQ (box.getItemText (7), "Vocal Tamer");
+    EXPECT_EQ (processor.getProgramName (7), "Corvane - Vocal Tamer");
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,37 @@ struct RepaintRecorder : juce::CachedComponentImage
         return ::testing::AssertionSuccess();
     }
 };
+
+// Counts the times its component is painted, and paints nothing.
+struct PaintCounter : juce::CachedComponentImage
+{
+    int paints = 0;
+
+    void paint (juce::Graphics&) override { ++paints; }
+    bool invalidateAll() override { return false; }
+    bool invalidate (const juce::Rectangle<int>&) override { return false; }
+    void releaseResources() override {}
+};
+
+// A left-button event on a knob, `degrees` clockwise from twelve o'clock about its centre.
+juce::MouseEvent mouseAt (Quill::Knob& knob, float degrees, bool dragged)
+{
+    const auto centre = knob.getLocalBounds().toFloat().getCentre();
+    const auto at = centre.getPointOnCircumference (30.0f, juce::degreesToRadians (degrees));
+    const auto now = juce::Time::getCurrentTime();
+    return { juce::Desktop::getInstance().getMainMouseSource(), at, juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f,
+             0.0f, 0.0f, 0.0f, &knob, &knob, now, at, now, 1, dragged };
+}
+
+// Presses at twelve o'clock and drags round to `degrees` in small steps.
+void dragRound (Quill::Knob& knob, float degrees)
+{
+    knob.mouseDown (mouseAt (knob, 0.0f, false));
+    const int steps = (int) std::ceil (std::abs (degrees) / 5.0f);
+    for (int i = 1; i <= steps; ++i)
+        knob.mouseDrag (mouseAt (knob, degrees * (float) i / (float) steps, true));
+    knob.mouseUp (mouseAt (knob, degrees, true));
+}
 
 std::vector<bool> lampStates (Quill::CorvaneEditor& editor)
 {
@@ -175,6 +207,20 @@ TEST (CorvaneEditor, NeedleShowsTheDspMeter)
     EXPECT_EQ (editor.vuMeter->rowForValue(), 25);
 }
 
+// At rest the needle stands on the face's 0 dB mark, which lies at the DSP's rest
+// position: the row shown is the one the strip draws there (row r at r / 100).
+TEST (CorvaneEditor, NeedleRestsOnTheZeroDbMark)
+{
+    Quill::CorvaneProcessor processor;
+    processor.prepareToPlay (48000.0, 64);
+    Quill::CorvaneEditor editor (processor);
+    editor.timerCallback();
+    const double rest = static_cast<Quill::CorvaneDsp&> (*processor.dsp).meterRestPosition;
+    ASSERT_NEAR (editor.vuMeter->value, rest, 1e-6) << "the gain-reduction needle rests at 0 dB";
+    const double lastRow = editor.vuMeter->numFrames - 1;
+    EXPECT_NEAR (editor.vuMeter->rowForValue() / lastRow, rest, 0.5 / lastRow) << "row " << editor.vuMeter->rowForValue();
+}
+
 // A moved knob, a switched lamp, automation and a moving needle repaint their own widgets
 // and nothing else; a needle that stays on its frame repaints nothing.
 TEST (CorvaneEditor, RepaintsOnlyTheWidgetConcerned)
@@ -210,6 +256,51 @@ TEST (CorvaneEditor, RepaintsOnlyTheWidgetConcerned)
     EXPECT_TRUE (recorder->areas.empty()) << "needle on its frame";
 }
 
+// The panel picture is opaque: redrawing the needle paints the picture and the needle,
+// not the about page hidden behind them.
+TEST (CorvaneEditor, NeedleRedrawLeavesTheHiddenAboutPageAlone)
+{
+    Quill::CorvaneProcessor processor;
+    Quill::CorvaneEditor editor (processor);
+    auto* about = new PaintCounter;
+    editor.about.setCachedComponentImage (about);
+    auto* needle = new PaintCounter;
+    editor.vuMeter->setCachedComponentImage (needle);
+
+    juce::Image window (juce::Image::RGB, editor.getWidth(), editor.getHeight(), true);
+    juce::Graphics g (window);
+    g.reduceClipRegion (editor.vuMeter->getBounds());
+    editor.paintEntireComponent (g, false);
+    EXPECT_EQ (needle->paints, 1);
+    EXPECT_EQ (about->paints, 0);
+}
+
+// In circular mode the pointer stays under the mouse: after a drag round to an angle,
+// the frame drawn points within a frame of it (the selector: at its nearest position).
+TEST (CorvaneEditor, CircularDragKeepsThePointerUnderTheMouse)
+{
+    namespace Panel = Quill::CorvanePanel;
+    Quill::CorvaneProcessor processor;
+    Quill::CorvaneEditor editor (processor);
+    editor.menu.handleChoice (Quill::Menu::knobModeCircular);
+    for (const auto& c : Panel::controls)
+    {
+        if (! Panel::isRotary (c))
+            continue;
+        auto* knob = dynamic_cast<Quill::Knob*> (editor.findChildWithID (processor.parameterIds[(size_t) c.parameterIndex]));
+        ASSERT_NE (knob, nullptr) << c.legend;
+        ASSERT_EQ (knob->getSliderStyle(), juce::Slider::Rotary);
+        const float half = Panel::halfSweepDegrees (c), perFrame = 2.0f * half / (float) (c.numFrames - 1);
+        const float tolerance = c.widget == Panel::Widget::selector ? 0.5f * perFrame : perFrame;
+        for (float angle = -half; angle <= half; angle += 12.5f)
+        {
+            dragRound (*knob, angle);
+            const float drawn = -half + perFrame * (float) knob->frameForValue();
+            EXPECT_LE (std::abs (drawn - angle), tolerance) << c.legend << " dragged to " << angle << " degrees";
+        }
+    }
+}
+
 TEST (CorvaneEditor, OpenAndCloseRepeatedly)
 {
     Quill::CorvaneProcessor processor;
@@ -232,16 +323,14 @@ TEST (CorvaneEditor, WhatAClickReaches)
 
     const auto widgetFor = [&] (const Quill::CorvanePanel::Control& control) -> juce::Component*
     {
-        switch (control.widget)
-        {
-            case W::meterLamp: return editor.meterSwitchLamps[control.choice];
-            case W::needleMeter: return editor.vuMeter;
-            default:
-                for (auto* child : editor.getChildren())
-                    if (child->getComponentID() == processor.parameterIds[(size_t) control.parameterIndex])
-                        return child;
-                return nullptr;
-        }
+        if (control.widget == W::meterLamp)
+            return editor.meterSwitchLamps[control.choice];
+        if (control.widget == W::needleMeter)
+            return editor.vuMeter;
+        for (auto* child : editor.getChildren()) // knobs and toggles carry their parameter's ID
+            if (child->getComponentID() == processor.parameterIds[(size_t) control.parameterIndex])
+                return child;
+        return nullptr;
     };
     const auto centreOf = [] (const juce::Component& c) { return c.getBoundsInParent().getCentre(); };
     const auto nameplate = Quill::CorvanePanel::aboutHotSpot;

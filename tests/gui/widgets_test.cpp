@@ -40,7 +40,10 @@ TEST (Knob, GeometryAndFrames)
     EXPECT_EQ (knob.getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
 
     knob.setRange (0.0, 1.0);
-    const struct { double value; int frame; } cases[] = { { 0.0, 0 }, { 0.005, 0 }, { 0.5, 50 }, { 0.999, 99 }, { 1.0, 100 } };
+    // Frame k is drawn at k / 100: the nearest frame is shown.
+    const struct { double value; int frame; } cases[] = {
+        { 0.0, 0 }, { 0.004, 0 }, { 0.006, 1 }, { 0.5, 50 }, { 0.994, 99 }, { 0.996, 100 }, { 1.0, 100 },
+    };
     for (const auto& c : cases)
     {
         knob.setValue (c.value, juce::dontSendNotification);
@@ -140,12 +143,12 @@ TEST (Meter, ClampsAndSkipsUnchangedValues)
     meter.setValue (0.3);
     EXPECT_EQ (label.getText(), "changed elsewhere") << "an unchanged value does nothing";
 
-    meter.setValue (0.501);
-    EXPECT_FALSE (meter.showsChangeFrom (0.505)) << "same frame: no repaint";
-    EXPECT_TRUE (meter.showsChangeFrom (0.511));
+    meter.setValue (0.504);
+    EXPECT_FALSE (meter.showsChangeFrom (0.496)) << "same frame: no repaint";
+    EXPECT_TRUE (meter.showsChangeFrom (0.494));
 
     const struct { bool reversed; double value; int row; } rows[] = {
-        { false, 0.0, 0 }, { false, 0.5, 50 }, { false, 1.0, 100 }, { true, 0.0, 100 }, { true, 1.0, 0 },
+        { false, 0.0, 0 }, { false, 0.5, 50 }, { false, 0.71, 71 }, { false, 1.0, 100 }, { true, 0.0, 100 }, { true, 1.0, 0 },
     };
     for (const auto& r : rows)
     {

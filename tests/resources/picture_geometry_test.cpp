@@ -135,8 +135,35 @@ TEST (PictureGeometry, SelectorPointsAtEachPosition)
     {
         const auto frame = frameArea (strip, 4, 1, 0, row);
         const juce::Point<float> centre ((float) frame.getCentreX(), (float) frame.getCentreY());
-        const auto p = centre.getPointOnCircumference (r, G::selectorAngles[(size_t) row]).toInt();
+        const auto p = centre.getPointOnCircumference (r, G::selectorAngle (row)).toInt();
         EXPECT_GT (strip.getPixelAt (p.x, p.y).getPerceivedBrightness(), 0.85f) << row;
+    }
+}
+
+// The selector has one tip: its green pointer reaches out to the rim at its position,
+// while half a turn away only grey steel shows, so that two positions almost opposite
+// each other (HILBERT and VINTAGE, PEAK and RMS) cannot be mistaken.
+TEST (PictureGeometry, SelectorPointsOneWayOnly)
+{
+    const auto strip = picture ("KnobGreenB_png");
+    const float body = G::knobBodyRadius ("KnobGreenB_png") * Layout::artworkScale;
+    for (int row = 0; row < 4; ++row)
+    {
+        const auto frame = frameArea (strip, 4, 1, 0, row);
+        const juce::Point<float> centre ((float) frame.getCentreX(), (float) frame.getCentreY());
+        const auto at = [&] (float fraction, float angle)
+        {
+            const auto p = centre.getPointOnCircumference (body * fraction, angle).toInt();
+            return strip.getPixelAt (p.x, p.y);
+        };
+        // The pointer is green, with a white line along it; the knob under it dark steel.
+        const auto isPointer = [] (juce::Colour c) { return c.getSaturation() > 0.3f || c.getPerceivedBrightness() > 0.8f; };
+        const float angle = G::selectorAngle (row), opposite = angle + juce::MathConstants<float>::pi;
+        for (float fraction : { 0.6f, 0.75f, 0.9f })
+        {
+            EXPECT_TRUE (isPointer (at (fraction, angle))) << "pointer ahead, row " << row << " at " << fraction;
+            EXPECT_FALSE (isPointer (at (fraction, opposite))) << "steel behind, row " << row << " at " << fraction;
+        }
     }
 }
 

@@ -1,8 +1,9 @@
 #include "artwork.h"
-#include "fonts.h"
 #include "geometry.h"
 #include "knob_portrait.h"
+#include "lettering.h"
 #include "panel_layout.h"
+#include "panel_palette.h"
 #include "text.h"
 
 namespace Artwork
@@ -12,7 +13,7 @@ namespace
     namespace Layout = Quill::CorvanePanel;
     using Text::utf8;
 
-    const juce::Colour ink (0xffece6d6), fineInk (0xff9f9a8e), accent (0xff5fb37f);
+    const juce::Colour ink = Quill::PanelPalette::ink, fineInk (0xff9f9a8e), accent = Quill::PanelPalette::accent;
 
     void drawBackdrop (juce::Graphics& g)
     {
@@ -47,28 +48,28 @@ namespace
         }
     }
 
-    void write (juce::Graphics& g, const juce::String& text, const juce::Font& font, juce::Point<float> at,
-                float tracking, juce::Colour colour)
+    void write (juce::Graphics& g, const juce::String& text, const Lettering::Style& style, juce::Point<float> at,
+                juce::Colour colour)
     {
         g.setColour (colour);
-        g.fillPath (Text::line (text, font, at, tracking));
+        g.fillPath (Text::line (text, style, at));
     }
 
     void drawCredits (juce::Graphics& g)
     {
         const float x = 700.0f;
-        write (g, "CORVANE", Fonts::bold (62.0f), { x, 78.0f }, 0.3f, ink);
-        write (g, "FEED-FORWARD DYNAMICS COMPRESSOR", Fonts::semibold (15.0f), { x, 126.0f }, 0.38f, fineInk);
+        write (g, "CORVANE", Lettering::aboutTitle, { x, 78.0f }, ink);
+        write (g, "FEED-FORWARD DYNAMICS COMPRESSOR", Lettering::aboutSubtitle, { x, 126.0f }, fineInk);
         g.setColour (accent.withAlpha (0.8f));
         g.fillRect (x - 170.0f, 150.0f, 340.0f, 1.2f);
-        write (g, "QUILLFEN AUDIO", Fonts::semibold (17.0f), { x, 176.0f }, 0.3f, ink);
-        write (g, utf8 ("Designed and built by Quillfen Audio  \xc2\xb7  quillfen.example"), Fonts::regular (12.0f),
-               { x, 203.0f }, 0.02f, fineInk);
+        write (g, "QUILLFEN AUDIO", Lettering::aboutMaker, { x, 176.0f }, ink);
+        write (g, utf8 ("Designed and built by Quillfen Audio  \xc2\xb7  quillfen.example"), Lettering::aboutText,
+               { x, 204.0f }, fineInk);
         write (g, utf8 ("Open Sans typeface \xc2\xa9 2010\xe2\x80\x93" "2011 Google Corporation, Apache License 2.0"),
-               Fonts::regular (10.0f), { x, 222.0f }, 0.02f, fineInk.darker (0.3f));
-        const auto hint = Text::line ("CLICK TO RETURN", Fonts::semibold (8.5f), {}, 0.3f);
-        g.setColour (fineInk.darker (0.4f));
-        g.fillPath (hint, juce::AffineTransform::translation (1250.0f - hint.getBounds().getRight(), 266.0f));
+               Lettering::aboutText, { x, 225.0f }, fineInk);
+        const auto hint = Text::line ("CLICK TO RETURN", Lettering::aboutHint, {});
+        g.setColour (fineInk);
+        g.fillPath (hint, juce::AffineTransform::translation (1250.0f - hint.getBounds().getRight(), 264.0f));
     }
 } // namespace
 

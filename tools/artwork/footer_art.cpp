@@ -1,13 +1,18 @@
 #include "artwork.h"
-#include "fonts.h"
+#include "lettering.h"
+#include "panel_palette.h"
 #include "text.h"
 
 namespace Artwork
 {
 namespace
 {
+    // Drawn in picture pixels, twice the editor's.
+    constexpr float pictureScale = 2.0f;
+
     // Rows: 0 normal, 1 while pressed. Both are drawn on the editor's black footer.
-    const juce::Colour normalInk (0xffa9a497), pressedInk (0xfff4efe2), accent (0xff5fb37f);
+    const juce::Colour normalInk = Quill::PanelPalette::footerInk, pressedInk (0xfff4efe2),
+                       accent = Quill::PanelPalette::accent;
 
     // The maker's mark: a quill across a ring.
     void drawMark (juce::Graphics& g, juce::Point<float> c, float r, juce::Colour ring, juce::Colour quill)
@@ -28,8 +33,8 @@ namespace
         const auto ink = pressed ? pressedInk : normalInk;
         drawMark (g, { 27.0f, top + 27.0f }, 17.0f, ink, pressed ? accent.brighter (0.3f) : accent);
         g.setColour (ink);
-        g.fillPath (Text::line ("QUILLFEN", Fonts::bold (30.0f), { 140.0f, top + 27.0f }, 0.14f));
-        g.fillPath (Text::line ("AUDIO", Fonts::regular (30.0f), { 282.0f, top + 27.0f }, 0.14f));
+        g.fillPath (Text::line ("QUILLFEN", Lettering::bannerName, { 140.0f, top + 27.0f }, pictureScale));
+        g.fillPath (Text::line ("AUDIO", Lettering::bannerWord, { 282.0f, top + 27.0f }, pictureScale));
     }
 
     // A gear of eight teeth.

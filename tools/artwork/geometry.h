@@ -1,8 +1,9 @@
 #pragma once
 
+#include "panel_layout.h"
+
 #include <juce_graphics/juce_graphics.h>
 
-#include <array>
 #include <cstring>
 
 // Geometry that a filmstrip and the panel under it must share: the knobs' sweep and
@@ -13,14 +14,18 @@ namespace Artwork::Geometry
 {
 inline constexpr float degrees = juce::MathConstants<float>::pi / 180.0f;
 
-// Knob frame k of 101 shows the value k / 100; the widget picks frame floor(100 v).
-inline constexpr float knobStartAngle = -150.0f * degrees;
-inline constexpr float knobSweep = 300.0f * degrees;
-inline float knobAngle (float value) { return knobStartAngle + knobSweep * value; }
+// Knob frame k of 101 shows the value k / 100; the widget picks the nearest frame.
+inline constexpr float knobHalfSweep = Quill::CorvanePanel::knobHalfSweepDegrees * degrees;
+inline float knobAngle (float value) { return -knobHalfSweep + 2.0f * knobHalfSweep * value; }
 
-// The four-position selector points at its legends at these angles, frame by frame.
-inline constexpr std::array<float, 4> selectorAngles { -125.0f * degrees, -42.0f * degrees,
-                                                        42.0f * degrees, 125.0f * degrees };
+// The four-position selector points at its legends frame by frame, evenly spread over
+// its sweep.
+inline constexpr int selectorPositions = 4;
+inline float selectorAngle (int position)
+{
+    const float half = Quill::CorvanePanel::selectorHalfSweepDegrees * degrees;
+    return half * (2.0f * (float) position / (float) (selectorPositions - 1) - 1.0f);
+}
 
 // Radius of the knob's body in editor pixels; the scale starts just outside it.
 inline float knobBodyRadius (const char* resource)

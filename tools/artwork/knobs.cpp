@@ -62,15 +62,18 @@ namespace
                  48, 0.0f, grey (0.97f), 0.3f, 0.94f, 3.6f * radius / 50.0f };
     }
 
-    // The selector's raised bar: a stadium along the pointing direction, its longer
-    // end pointing. Signed distance, negative inside.
+    // The selector's raised pointer: broad and round at its tail just behind the centre,
+    // tapering to a narrow tip at the rim, so that it points one way only. Signed
+    // distance, negative inside.
     float barDistance (Polar p, float radius, float angle)
     {
-        constexpr float halfWidth = 8.5f;
+        constexpr float tailHalfWidth = 10.0f, tipHalfWidth = 3.2f;
+        const float tail = -radius * 0.2f, tip = radius * 0.98f - tipHalfWidth;
         float u, w;
         turned (p, angle, u, w);
-        const float along = juce::jlimit (-radius * 0.62f, radius * 0.98f, w);
-        return std::sqrt (u * u + (w - along) * (w - along)) - halfWidth;
+        const float t = juce::jlimit (0.0f, 1.0f, (w - tail) / (tip - tail));
+        const float along = tail + t * (tip - tail);
+        return std::sqrt (u * u + (w - along) * (w - along)) - (tailHalfWidth + (tipHalfWidth - tailHalfWidth) * t);
     }
 
     // Green anodised top of the bar, its long edges catching or losing the light.
@@ -84,7 +87,7 @@ namespace
         return mix (top, edgeLight > 0 ? opaque (0.75f, 0.92f, 0.80f) : grey (0.02f), edge);
     }
 
-    // A selector: a knurled steel knob under a raised green bar.
+    // A selector: a knurled steel knob under a raised green pointer.
     Rgba shadeBarKnob (float radius, Polar p, float angle)
     {
         Rgba c = dropShadow (p, radius, 0.62f);
@@ -180,10 +183,9 @@ void paintMainKnob (juce::Image& image, juce::Point<float> centre, float radius,
 juce::Image drawKnobGreenB()
 {
     const float radius = radiusOf ("KnobGreenB_png");
-    const int positions = (int) Geometry::selectorAngles.size();
-    juce::Image strip (juce::Image::ARGB, frameSize, frameSize * positions, true);
-    for (int row = 0; row < positions; ++row)
-        drawFrame (strip, 0, row, [&] (Polar p) { return shadeBarKnob (radius, p, Geometry::selectorAngles[(size_t) row]); });
+    juce::Image strip (juce::Image::ARGB, frameSize, frameSize * Geometry::selectorPositions, true);
+    for (int row = 0; row < Geometry::selectorPositions; ++row)
+        drawFrame (strip, 0, row, [&] (Polar p) { return shadeBarKnob (radius, p, Geometry::selectorAngle (row)); });
     return strip;
 }
 } // namespace Artwork

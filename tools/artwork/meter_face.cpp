@@ -1,6 +1,6 @@
 #include "corvane_dsp.h"
-#include "fonts.h"
 #include "geometry.h"
+#include "lettering.h"
 #include "panel_layout.h"
 #include "panel_parts.h"
 #include "text.h"
@@ -18,6 +18,7 @@ namespace
     // The face is drawn in the needle strip's frame pixels, so that its marks and the
     // needle share one pivot.
     constexpr float faceWidth = 404.0f, faceHeight = 230.0f;
+    constexpr float facePixelsPerEditorPixel = faceWidth / (float) Layout::needleMeter().width;
     const juce::Point<float> pivot { G::needlePivotX, G::needlePivotY };
 
     // Needle position of a level in dB relative to the rest position: the needle
@@ -63,7 +64,6 @@ namespace
     {
         drawArc (g, -20.0f, 0.0f, G::scaleRadius, 2.2f, look.faceInk);
         drawArc (g, 0.0f, 3.0f, G::scaleRadius + 4.0f, 8.0f, look.faceRed);
-        const auto numerals = Fonts::semibold (25.0f);
         for (const auto& mark : dbMarks)
         {
             const float angle = G::needleAngle (positionOf (mark.dB));
@@ -74,10 +74,11 @@ namespace
                           pivot.getPointOnCircumference (G::scaleRadius + length, angle) },
                         mark.label != nullptr ? 2.6f : 1.8f);
             if (mark.label != nullptr)
-                g.fillPath (Text::line (utf8 (mark.label), numerals, pivot.getPointOnCircumference (G::numeralRadius, angle)));
+                g.fillPath (Text::line (utf8 (mark.label), Lettering::meterNumeral,
+                                        pivot.getPointOnCircumference (G::numeralRadius, angle), facePixelsPerEditorPixel));
         }
         g.setColour (look.faceInk);
-        g.fillPath (Text::line ("dB", Fonts::bold (30.0f), { faceWidth * 0.5f, 148.0f }, 0.05f));
+        g.fillPath (Text::line ("dB", Lettering::meterUnit, { faceWidth * 0.5f, 148.0f }, facePixelsPerEditorPixel));
     }
 
     // The dark cap over the needle's pivot at the foot of the face.

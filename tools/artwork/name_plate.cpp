@@ -1,4 +1,5 @@
-#include "fonts.h"
+#include "lettering.h"
+#include "panel_palette.h"
 #include "panel_layout.h"
 #include "panel_parts.h"
 #include "text.h"
@@ -25,20 +26,21 @@ void drawNamePlate (juce::Graphics& g, const Look& look)
     const juce::Rectangle<float> plate ((float) r.x, (float) r.y, (float) r.width, (float) r.height);
     g.setColour (juce::Colours::black.withAlpha (0.5f));
     g.fillRoundedRectangle (plate.translated (0.0f, 1.2f), 4.0f);
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xff1d1f22), 0.0f, plate.getY(),
-                                             juce::Colour (0xff090a0b), 0.0f, plate.getBottom(), false));
+    namespace Palette = Quill::PanelPalette;
+    g.setGradientFill (juce::ColourGradient (Palette::plateTop, 0.0f, plate.getY(), Palette::plateBottom, 0.0f,
+                                             plate.getBottom(), false));
     g.fillRoundedRectangle (plate, 4.0f);
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xffd9d9d9), 0.0f, plate.getY(),
-                                             juce::Colour (0xff5c5c5c), 0.0f, plate.getBottom(), false));
+    g.setGradientFill (juce::ColourGradient (Palette::rimTop, 0.0f, plate.getY(), Palette::rimBottom, 0.0f,
+                                             plate.getBottom(), false));
     g.drawRoundedRectangle (plate.reduced (0.6f), 4.0f, 1.0f);
     drawRivet (g, { plate.getX() + 7.0f, plate.getCentreY() });
     drawRivet (g, { plate.getRight() - 7.0f, plate.getCentreY() });
 
-    const auto name = Text::line ("CORVANE", Fonts::bold (19.0f), { plate.getCentreX(), plate.getY() + 14.0f }, 0.32f);
+    const auto name = Text::line ("CORVANE", Lettering::plateName, { plate.getCentreX(), plate.getY() + 12.5f });
     g.setGradientFill (juce::ColourGradient (look.ink, 0.0f, plate.getY() + 9.0f,
                                              look.ink.darker (0.45f), 0.0f, plate.getY() + 19.0f, false));
     g.fillPath (name);
-    const auto line = Text::line ("DYNAMICS COMPRESSOR", Fonts::semibold (7.0f), { plate.getCentreX(), plate.getY() + 28.0f }, 0.3f);
-    Text::print (g, line, look.fineInk, 0.0f);
+    const auto line = Text::line ("DYNAMICS COMPRESSOR", Lettering::plateSubtitle, { plate.getCentreX(), plate.getY() + 27.0f });
+    Text::print (g, line, look.ink, 0.0f);
 }
 } // namespace Artwork::Panel

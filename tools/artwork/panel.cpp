@@ -1,5 +1,6 @@
 #include "artwork.h"
 #include "panel_layout.h"
+#include "panel_palette.h"
 #include "panel_parts.h"
 
 namespace Artwork
@@ -34,7 +35,7 @@ Look lookFor (bool poweredOn)
     if (poweredOn)
         return { true,
                  juce::Colour (0xff2e3238),
-                 juce::Colour (0xffece6d6),
+                 Quill::PanelPalette::ink,
                  juce::Colour (0xffc9c3b3),
                  juce::Colour (0xfffff3d6),
                  juce::Colour (0xffd8b97c),

@@ -1,5 +1,5 @@
-#include "fonts.h"
 #include "geometry.h"
+#include "lettering.h"
 #include "panel_layout.h"
 #include "panel_parts.h"
 #include "parameter_table.h"
@@ -11,19 +11,88 @@ namespace Artwork::Panel
 namespace
 {
     namespace Layout = Quill::CorvanePanel;
+    namespace L = Lettering;
     using Layout::Control;
+    using Role = Label::Role;
 
-    // Distances in editor pixels, from the knob's body or the control's centre.
-    constexpr float tickGap = 3.0f, majorTick = 4.5f, minorTick = 2.6f, numeralGap = 2.4f;
-    constexpr float knobLegendBelow = 43.0f;  // capitals' centre below a knob's centre
+    // Distances in editor pixels, from the knob's body or the control's centre. The
+    // figures stand well clear of their ticks, so that a tick never reads as a minus.
+    constexpr float tickGap = 3.0f, majorTick = 4.5f, minorTick = 2.6f, numeralGap = 4.0f;
+    constexpr float selectorDotGap = 2.5f, selectorNameGap = 5.5f;
+    // Capitals' centre below the knob's body: 6 pixels clear of the figures at the scale's ends.
+    constexpr float knobLegendBelowBody = 29.5f;
     constexpr float lampLegendBelow = 24.0f;
     constexpr float meterLampLegendBelow = 17.0f;
-
-    juce::Font legendFont() { return Fonts::semibold (11.0f); }
-    juce::Font numeralFont() { return Fonts::regular (9.0f); }
-    constexpr float legendTracking = 0.12f;
+    constexpr float unitGap = 4.0f; // between a legend and its unit
 
     juce::Point<float> centreOf (const Control& c) { return { (float) c.centreX, (float) c.centreY }; }
+
+    float scaleRadius (const Control& c) { return Geometry::knobBodyRadius (c.resource) + tickGap; }
+
+    // A mark that is a sign rather than a figure (the ratio's infinity) is set larger,
+    // so that it reads as large as the figures beside it.
+    const L::Style& styleOf (const juce::String& text)
+    {
+        return text.containsAnyOf ("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ") ? L::numeral : L::symbol;
+    }
+
+    // A mark outside a ring of radius r, its box just clear of the ring whatever its
+    // direction; with a width, the box is also kept within that much either side of the
+    // centre.
+    Label ringLabel (const juce::String& text, juce::Point<float> centre, float r, float angle, float halfWidth = 1.0e4f)
+    {
+        auto ink = Text::line (text, styleOf (text), {});
+        const auto box = ink.getBounds();
+        const float reach = 0.5f * (std::abs (std::sin (angle)) * box.getWidth() + std::abs (std::cos (angle)) * box.getHeight());
+        auto at = centre.getPointOnCircumference (r + reach, angle);
+        const float room = halfWidth - 0.5f * box.getWidth();
+        at.x = juce::jlimit (centre.x - room, centre.x + room, at.x);
+        ink.applyTransform (juce::AffineTransform::translation (at - box.getCentre()));
+        return { Role::mark, ink };
+    }
+
+    // A control's name, with the unit of its scale's figures beside it.
+    void addLegend (std::vector<Label>& labels, const char* legend, const juce::String& unit, juce::Point<float> at,
+                    const L::Style& style)
+    {
+        auto name = Text::line (legend, style, at);
+        if (unit.isEmpty())
+        {
+            labels.push_back ({ Role::legend, name });
+            return;
+        }
+        auto symbol = Text::line (unit, L::unit, at);
+        const float nameWidth = name.getBounds().getWidth(), unitWidth = symbol.getBounds().getWidth();
+        const float left = at.x - 0.5f * (nameWidth + unitGap + unitWidth);
+        name.applyTransform (juce::AffineTransform::translation (left - name.getBounds().getX(), 0.0f));
+        symbol.applyTransform (juce::AffineTransform::translation (left + nameWidth + unitGap - symbol.getBounds().getX(), 0.0f));
+        labels.push_back ({ Role::legend, name });
+        labels.push_back ({ Role::unit, symbol });
+    }
+
+    juce::Point<float> knobLegendAt (const Control& c)
+    {
+        return centreOf (c).translated (0.0f, Geometry::knobBodyRadius (c.resource) + knobLegendBelowBody);
+    }
+
+    void addKnobLabels (std::vector<Label>& labels, const Control& c)
+    {
+        for (const auto& mark : scaleMarks (c.parameterIndex))
+            if (mark.label.isNotEmpty())
+                labels.push_back (ringLabel (mark.label, centreOf (c), scaleRadius (c) + majorTick + numeralGap,
+                                             Geometry::knobAngle (mark.value)));
+        addLegend (labels, c.legend, scaleUnit (c.parameterIndex), knobLegendAt (c), L::legend);
+    }
+
+    // The selector's names stay over its own width, clear of the section's edge.
+    void addSelectorLabels (std::vector<Label>& labels, const Control& c)
+    {
+        const auto choices = Quill::corvaneParameters[(size_t) c.parameterIndex].choiceList();
+        for (int i = 0; i < choices.size(); ++i)
+            labels.push_back (ringLabel (choices[i].toUpperCase(), centreOf (c), scaleRadius (c) + selectorNameGap,
+                                         Geometry::selectorAngle (i), 0.5f * (float) c.width));
+        addLegend (labels, c.legend, {}, knobLegendAt (c), L::legend);
+    }
 
     void drawTick (juce::Graphics& g, juce::Point<float> centre, float angle, float r0, float r1, float width, juce::Colour ink)
     {
@@ -31,51 +100,26 @@ namespace
         g.drawLine ({ centre.getPointOnCircumference (r0, angle), centre.getPointOnCircumference (r1, angle) }, width);
     }
 
-    // A label outside a ring of radius r, its box just clear of the ring whatever
-    // its direction.
-    void drawRingLabel (juce::Graphics& g, const juce::String& label, juce::Point<float> centre, float r, float angle,
-                        const juce::Font& font, juce::Colour ink)
+    void drawKnobTicks (juce::Graphics& g, const Control& c, const Look& look)
     {
-        const float width = Text::line (label, font, {}, 0.04f).getBounds().getWidth();
-        const float reach = 0.5f * (std::abs (std::sin (angle)) * width + std::abs (std::cos (angle)) * Text::capHeight (font));
-        const auto at = centre.getPointOnCircumference (r + reach, angle);
-        Text::print (g, Text::line (label, font, at, 0.04f), ink, 0.4f);
-    }
-
-    void drawLegend (juce::Graphics& g, const char* legend, juce::Point<float> at, const juce::Font& font, juce::Colour ink)
-    {
-        Text::print (g, Text::line (legend, font, at, legendTracking), ink, 0.5f);
-    }
-
-    void drawKnobScale (juce::Graphics& g, const Control& c, const Look& look)
-    {
-        const auto centre = centreOf (c);
-        const float r0 = Geometry::knobBodyRadius (c.resource) + tickGap;
+        const float r0 = scaleRadius (c);
         for (const auto& mark : scaleMarks (c.parameterIndex))
         {
-            const float angle = Geometry::knobAngle (mark.value);
             const bool major = mark.label.isNotEmpty();
-            drawTick (g, centre, angle, r0, r0 + (major ? majorTick : minorTick), major ? 1.1f : 0.8f, look.fineInk);
-            if (major)
-                drawRingLabel (g, mark.label, centre, r0 + majorTick + numeralGap, angle, numeralFont(), look.fineInk);
+            drawTick (g, centreOf (c), Geometry::knobAngle (mark.value), r0, r0 + (major ? majorTick : minorTick),
+                      major ? 1.1f : 0.8f, look.fineInk);
         }
-        drawLegend (g, c.legend, centre.translated (0.0f, knobLegendBelow), legendFont(), look.ink);
     }
 
-    // The selector's positions: a dot and the choice's name at each angle.
-    void drawSelectorScale (juce::Graphics& g, const Control& c, const Look& look)
+    // A dot at each of the selector's positions.
+    void drawSelectorDots (juce::Graphics& g, const Control& c, const Look& look)
     {
-        const auto centre = centreOf (c);
-        const float r0 = Geometry::knobBodyRadius (c.resource) + tickGap;
-        const auto choices = Quill::corvaneParameters[(size_t) c.parameterIndex].choiceList();
-        for (int i = 0; i < choices.size(); ++i)
+        g.setColour (look.ink);
+        for (int i = 0; i < Geometry::selectorPositions; ++i)
         {
-            const float angle = Geometry::selectorAngles[(size_t) i];
-            g.setColour (look.ink);
-            g.fillEllipse (juce::Rectangle<float> (2.6f, 2.6f).withCentre (centre.getPointOnCircumference (r0 + 2.5f, angle)));
-            drawRingLabel (g, choices[i].toUpperCase(), centre, r0 + 5.5f, angle, Fonts::semibold (8.5f), look.fineInk);
+            const auto dot = centreOf (c).getPointOnCircumference (scaleRadius (c) + selectorDotGap, Geometry::selectorAngle (i));
+            g.fillEllipse (juce::Rectangle<float> (2.6f, 2.6f).withCentre (dot));
         }
-        drawLegend (g, c.legend, centre.translated (0.0f, knobLegendBelow), legendFont(), look.ink);
     }
 
     // The seat a lamp is mounted in: a shallow counterbore.
@@ -87,35 +131,48 @@ namespace
         g.drawEllipse (seat, 1.0f);
     }
 
-    void drawControl (juce::Graphics& g, const Control& c, const Look& look)
+    void drawMarkings (juce::Graphics& g, const Control& c, const Look& look)
     {
-        const auto centre = centreOf (c);
         switch (c.widget)
         {
-            case Layout::Widget::knob:
-                // A knob bound to a choice is a selector with a position per choice.
-                if (Quill::corvaneParameters[(size_t) c.parameterIndex].kind == Quill::CorvaneParameterInfo::Kind::choice)
-                    drawSelectorScale (g, c, look);
-                else
-                    drawKnobScale (g, c, look);
-                break;
-            case Layout::Widget::toggle:
-                drawLampSeat (g, centre, 11.0f);
-                drawLegend (g, c.legend, centre.translated (0.0f, lampLegendBelow), legendFont(), look.ink);
-                break;
-            case Layout::Widget::meterLamp:
-                drawLampSeat (g, centre, 7.5f);
-                drawLegend (g, c.legend, centre.translated (0.0f, meterLampLegendBelow), Fonts::semibold (8.5f), look.ink);
-                break;
-            case Layout::Widget::needleMeter:
-                break; // the meter face is drawn on its own
+            case Layout::Widget::knob: drawKnobTicks (g, c, look); break;
+            case Layout::Widget::selector: drawSelectorDots (g, c, look); break;
+            case Layout::Widget::toggle: drawLampSeat (g, centreOf (c), 11.0f); break;
+            case Layout::Widget::meterLamp: drawLampSeat (g, centreOf (c), 7.5f); break;
+            case Layout::Widget::needleMeter: break; // the meter face is drawn on its own
         }
     }
+
+    // Legends and figures in the panel's ink, units in its finer ink.
+    void print (juce::Graphics& g, const Label& label, const Look& look)
+    {
+        const bool mark = label.role == Role::mark;
+        Text::print (g, label.ink, label.role == Role::unit ? look.fineInk : look.ink, mark ? 0.4f : 0.5f);
+    }
 } // namespace
+
+std::vector<Label> controlLabels (const Control& c)
+{
+    std::vector<Label> labels;
+    const auto below = [&] (float distance) { return centreOf (c).translated (0.0f, distance); };
+    switch (c.widget)
+    {
+        case Layout::Widget::knob: addKnobLabels (labels, c); break;
+        case Layout::Widget::selector: addSelectorLabels (labels, c); break;
+        case Layout::Widget::toggle: addLegend (labels, c.legend, {}, below (lampLegendBelow), L::legend); break;
+        case Layout::Widget::meterLamp: addLegend (labels, c.legend, {}, below (meterLampLegendBelow), L::lampLegend); break;
+        case Layout::Widget::needleMeter: break;
+    }
+    return labels;
+}
 
 void drawControlMarkings (juce::Graphics& g, const Look& look)
 {
     for (const auto& c : Layout::controls)
-        drawControl (g, c, look);
+    {
+        drawMarkings (g, c, look);
+        for (const auto& label : controlLabels (c))
+            print (g, label, look);
+    }
 }
 } // namespace Artwork::Panel

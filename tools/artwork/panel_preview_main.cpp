@@ -1,6 +1,7 @@
 #include "CommonBinaryData.h"
 #include "PluginBinaryData.h"
 #include "corvane_dsp.h"
+#include "filmstrip.h"
 #include "panel_layout.h"
 #include "parameter_table.h"
 
@@ -42,17 +43,18 @@ float defaultOf (int parameterIndex)
 }
 
 // The row each widget draws for its parameter's default (or, for the needle, the
-// DSP's meter value before any audio).
+// DSP's meter value before any audio), by the widgets' own rounding.
 int rowOf (const Control& c, bool poweredOn)
 {
     using W = Layout::Widget;
     switch (c.widget)
     {
         case W::knob:
+        case W::selector:
         {
             const auto& info = Quill::corvaneParameters[(size_t) c.parameterIndex];
             const double range = info.kind == Quill::CorvaneParameterInfo::Kind::choice ? info.choiceList().size() - 1 : 1.0;
-            return (int) ((c.numFrames - 1) / range * defaultOf (c.parameterIndex));
+            return Quill::nearestFrame (defaultOf (c.parameterIndex) / range, c.numFrames);
         }
         case W::toggle:
             return (c.parameterIndex == Quill::CorvaneParam::power ? poweredOn : defaultOf (c.parameterIndex) != 0.0f) ? 1 : 0;
@@ -62,7 +64,7 @@ int rowOf (const Control& c, bool poweredOn)
         {
             Quill::CorvaneDsp dsp (nullptr);
             dsp.powerOn = poweredOn;
-            return (int) ((double) (float) (c.numFrames - 1) * dsp.getMeterValue (Layout::needleMeterIndex));
+            return Quill::nearestFrame (dsp.getMeterValue (Layout::needleMeterIndex), c.numFrames);
         }
     }
     return 0;

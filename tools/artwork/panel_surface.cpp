@@ -1,5 +1,5 @@
-#include "fonts.h"
 #include "knob_shading.h"
+#include "lettering.h"
 #include "panel_layout.h"
 #include "panel_parts.h"
 #include "text.h"
@@ -110,7 +110,7 @@ void drawSections (juce::Graphics& g, const Look& look)
     const float y = 15.0f;
     for (const auto& s : sections)
     {
-        const auto text = Text::line (s.title, Fonts::semibold (9.5f), { 0.5f * (s.left + s.right), y }, 0.28f);
+        const auto text = Text::line (s.title, Lettering::sectionTitle, { 0.5f * (s.left + s.right), y });
         const auto box = text.getBounds().expanded (7.0f, 0.0f);
         g.setColour (look.fineInk.withAlpha (0.55f));
         g.fillRect (s.left, y - 0.4f, box.getX() - s.left, 0.8f);

@@ -1,6 +1,7 @@
 #include "scales.h"
 
 #include "parameter_index.h"
+#include "parameter_table.h"
 #include "parameter_texts.h"
 #include "text.h"
 
@@ -57,13 +58,13 @@ std::vector<ScaleMark> scaleMarks (int parameterIndex)
         case P::scHighQ:
             return qScale();
         case P::attack:
-            return read (T::attackValue, { { "0.5", ".5" }, { "1", "1" }, { "2", "2" }, { "3", nullptr },
+            return read (T::attackValue, { { "0.5", "0.5" }, { "1", "1" }, { "2", "2" }, { "3", nullptr },
                                            { "5", "5" }, { "10", "10" }, { "20", "20" }, { "30", nullptr },
                                            { "40", "40" } });
         case P::release:
-            return read (T::releaseValue, { { "0.075", ".075" }, { "0.1", nullptr }, { "0.15", ".15" },
-                                            { "0.2", nullptr }, { "0.3", ".3" }, { "0.5", nullptr },
-                                            { "0.75", ".75" }, { "1", nullptr }, { "1.5", "1.5" } });
+            return read (T::releaseValue, { { "0.075", "0.075" }, { "0.1", nullptr }, { "0.15", "0.15" },
+                                            { "0.2", nullptr }, { "0.3", "0.3" }, { "0.5", nullptr },
+                                            { "0.75", "0.75" }, { "1", nullptr }, { "1.5", "1.5" } });
         case P::threshold:
             return read (T::thresholdValue, { { "-48", "\xe2\x88\x92" "48" }, { "-42", nullptr },
                                               { "-36", "\xe2\x88\x92" "36" }, { "-30", nullptr },
@@ -86,5 +87,20 @@ std::vector<ScaleMark> scaleMarks (int parameterIndex)
         default:
             return {};
     }
+}
+
+juce::String scaleUnit (int parameterIndex)
+{
+    using Kind = Quill::CorvaneParameterInfo::Kind;
+    bool figures = false;
+    for (const auto& mark : scaleMarks (parameterIndex))
+        figures = figures || mark.label.containsAnyOf ("0123456789");
+    const auto& info = Quill::corvaneParameters[(size_t) parameterIndex];
+    if (! figures || info.kind == Kind::choice)
+        return {};
+    if (info.kind == Kind::percent)
+        return "%";
+    const auto text = info.toText (0.5f); // a number, then the unit after a space
+    return text.containsChar (' ') ? text.fromLastOccurrenceOf (" ", false, false) : juce::String();
 }
 } // namespace Artwork

@@ -16,4 +16,8 @@ struct ScaleMark
 };
 
 std::vector<ScaleMark> scaleMarks (int parameterIndex);
+
+// The unit of a scale's figures, as the parameter's own text names it ("Hz", "kHz",
+// "ms", "s", "dB", "%"); empty for a scale without figures or units.
+juce::String scaleUnit (int parameterIndex);
 } // namespace Artwork

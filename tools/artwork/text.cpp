@@ -6,7 +6,9 @@ float capHeight (const juce::Font& font)
 {
     juce::GlyphArrangement glyphs;
     glyphs.addLineOfText (font, "H", 0.0f, 0.0f);
-    return glyphs.getBoundingBox (0, -1, true).getHeight();
+    juce::Path ink;
+    glyphs.createPath (ink);
+    return ink.getBounds().getHeight();
 }
 
 juce::Path line (const juce::String& text, const juce::Font& font, juce::Point<float> centre, float tracking)
@@ -18,6 +20,11 @@ juce::Path line (const juce::String& text, const juce::Font& font, juce::Point<f
     const float inkCentre = path.getBounds().getCentreX();
     path.applyTransform (juce::AffineTransform::translation (centre.x - inkCentre, centre.y + 0.5f * capHeight (font)));
     return path;
+}
+
+juce::Path line (const juce::String& text, const Lettering::Style& style, juce::Point<float> centre, float scale)
+{
+    return line (text, style.font (scale), centre, style.tracking);
 }
 
 void print (juce::Graphics& g, const juce::Path& text, juce::Colour ink, float shadowOffset)
