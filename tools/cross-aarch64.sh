@@ -1,23 +1,35 @@
 #!/usr/bin/env bash
-# Builds the DSP, the processor, the renderer and the plug-ins for aarch64 Linux with
-# Debian's cross toolchain into build-aarch64/, runs the DSP and processor tests under
-# qemu, and renders the demo's side-chained bass on aarch64 to compare it with the x86-64
-# render of the same file (build/ must hold the native build, as tools/test.sh leaves it).
+# Builds for aarch64 Linux with Debian's cross toolchain and runs what it built under qemu.
 # qemu's speed means nothing here; the results do.
+#
+#   tools/cross-aarch64.sh --dsp   the JUCE-free DSP and its tests (build-aarch64-dsp/); CI runs this
+#   tools/cross-aarch64.sh         also the processor tests, the renderer and both plug-ins
+#                                  (build-aarch64/), and a render of the demo's side-chained
+#                                  bass compared with the x86-64 render in build/
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build="$root/build-aarch64"
 native="$root/build"
+toolchain="$root/cmake/toolchain-aarch64-linux-gnu.cmake"
 
 "$root/tools/install-deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-aarch64-linux-gnu.cmake"
-cmake --build "$build" --parallel "$(nproc)" \
-    --target dsp_tests dsp_bench processor_tests corvane-render Corvane_VST3 Corvane_LV2
 
 # The target's own loader and libraries come from Debian's arm64 packages.
 run() { qemu-aarch64 "$@"; }
-file "$build/tests/dsp/dsp_tests" | grep -q "ARM aarch64"
+
+if [ "${1:-}" = --dsp ]; then
+    build="$root/build-aarch64-dsp"
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_WITH_JUCE=OFF \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain"
+    cmake --build "$build" --parallel "$(nproc)"
+    file "$build/tests/dsp/dsp_tests" | grep -q "ARM aarch64"
+    run "$build/tests/dsp/dsp_tests" --gtest_brief=1
+    exit
+fi
+
+build="$root/build-aarch64"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCORVANE_BUILD_BENCHMARKS=OFF
+cmake --build "$build" --parallel "$(nproc)" --target dsp_tests processor_tests corvane-render Corvane_VST3 Corvane_LV2
 run "$build/tests/dsp/dsp_tests" --gtest_brief=1
 run "$build/tests/processor/processor_tests" --gtest_brief=1
 
@@ -32,8 +44,7 @@ render "$native/tools/render/corvane-render"
 mv "$work/out.wav" "$work/x86-64.wav"
 render run "$build/tools/render/corvane-render"
 mv "$work/out.wav" "$work/aarch64.wav"
-# The largest difference between the two renders, against one step of the files' samples.
+# Within float rounding: the two machines' maths libraries may differ in the last bits.
 difference=$(sox -m -v 1 "$work/x86-64.wav" -v -1 "$work/aarch64.wav" -n stat 2>&1 | awk '/Maximum amplitude/ { print $3 }')
-bits=$(soxi -b "$work/x86-64.wav")
-echo "aarch64 render against x86-64: largest difference $difference ($bits-bit files)"
-awk -v d="$difference" -v b="$bits" 'BEGIN { exit !(d <= 2 ^ -(b - 1) * 1.01 || d < 1e-6) }'
+echo "aarch64 render against x86-64: largest difference $difference"
+awk -v d="$difference" 'BEGIN { exit !(d < 1e-6) }'
