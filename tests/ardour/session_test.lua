@@ -3,12 +3,14 @@
 -- CORVANE_PHASE=create: a 48 kHz session with a stereo track "Main" that records the
 -- Dummy backend's swelling sine sweep after three seconds of silence. The plug-in goes on "Main"; the script
 -- lists its parameters, meter and programs, checks that Ardour's values equal the
--- plug-in's defaults, loads a factory program, sets two parameters, bounces "Main"
--- through the plug-in and saves the session.
+-- plug-in's defaults and which input pins are side chain, loads a factory program, sets
+-- three parameters, bounces "Main" through the plug-in and saves the session.
 -- CORVANE_PHASE=reload: opens that session in a fresh process, checks that every
 -- parameter came back and bounces again.
+-- CORVANE_PHASE=sidechain: a session of its own, where Ardour's side-chain routing keys
+-- the plug-in from another track while the Dummy backend plays live input.
 --
--- Both phases write WAV files into CORVANE_WORK for session_test.sh to compare with
+-- The first two phases write WAV files into CORVANE_WORK for session_test.sh to compare with
 -- corvane-render, and the values Ardour shows into CORVANE_WORK/<format>-<phase>.values.
 
 local format = assert(os.getenv("CORVANE_FORMAT"))       -- VST3 or LV2
@@ -16,6 +18,8 @@ local phase = assert(os.getenv("CORVANE_PHASE"))
 local work = assert(os.getenv("CORVANE_WORK"))
 local program = "Corvane - Drums"
 local settings = { Threshold = 0.3, Ratio = 0.75 }     -- set after the program, normalised
+-- A choice set after the program: the LV2 takes its index, the VST3 the normalised value.
+local detector = format == "LV2" and 1 or 1 / 3          -- "Peak"
 local failures = 0
 
 local function check(ok, what)
@@ -129,10 +133,12 @@ local function describe(name, p)
 	return text
 end
 
--- The gain reduction meter: a VST3 output parameter, or an LV2 property.
+-- The gain reduction meter, a VST3 output parameter. The LV2 declares it readable only
+-- (patch:readable), which Ardour 7.3 does not read: it has no control for it.
 local function meter_value(insert, parameters)
-	if parameters["Gain Reduction"] ~= nil then
-		return parameters["Gain Reduction"].control:get_value()
+	if format == "LV2" then
+		check(parameters["Gain Reduction"] == nil, "Ardour offers no control that writes the meter")
+		return nil
 	end
 	local plugin = insert:plugin(0)
 	for j = 0, plugin:parameter_count() - 1 do
@@ -174,6 +180,24 @@ local function bounce(track, source_region, path)
 	assert(not result:isnil(), "bounce failed")
 	write_wav(path, region_channels(result))
 	print("bounced " .. (to - from) .. " samples to " .. path)
+end
+
+-- Ardour's scan result for the plug-in in this format.
+local function plugin_info()
+	for p in ARDOUR.LuaAPI.list_plugins():iter() do
+		if p.name == "Corvane" and ((format == "VST3" and p.type == ARDOUR.PluginType.VST3)
+		                            or (format == "LV2" and p.type == ARDOUR.PluginType.LV2)) then
+			print(format .. ": found " .. p.name .. " (" .. p.unique_id .. ")")
+			return p
+		end
+	end
+	error(format .. ": Ardour did not find the plug-in")
+end
+
+local function new_instance(info)
+	local proc = ARDOUR.LuaAPI.new_plugin(Session, info.unique_id, info.type, "")
+	assert(not proc:isnil(), "could not instantiate the plug-in")
+	return proc
 end
 
 ---------------------------------------------------------------------------------------
@@ -226,22 +250,21 @@ if phase == "create" then
 	write_wav(work .. "/input.wav", region_channels(recorded))
 
 	-- Scan results and insertion.
-	local info
-	for p in ARDOUR.LuaAPI.list_plugins():iter() do
-		if p.name == "Corvane" and ((format == "VST3" and p.type == ARDOUR.PluginType.VST3)
-		                            or (format == "LV2" and p.type == ARDOUR.PluginType.LV2)) then
-			info = p
-		end
-	end
-	assert(info, format .. ": Ardour did not find the plug-in")
-	print(format .. ": found " .. info.name .. " (" .. info.unique_id .. ")")
-	local proc = ARDOUR.LuaAPI.new_plugin(Session, info.unique_id, info.type, "")
-	assert(not proc:isnil(), "could not instantiate the plug-in")
+	local info = plugin_info()
+	local proc = new_instance(info)
 	check(main:add_processor_by_index(proc, 0, nil, true) == 0, "inserted on the stereo track")
 	local insert = proc:to_plugininsert()
 	local plugin = insert:plugin(0)
 	print(string.format("pins: %d in, %d out, side chain %s", insert:input_streams():n_audio(),
 	                    insert:output_streams():n_audio(), tostring(insert:has_sidechain())))
+	local kinds, names = {}, {}
+	for i = 0, insert:natural_input_streams():n_audio() - 1 do
+		local port = plugin:describe_io_port(ARDOUR.DataType("audio"), true, i)
+		kinds[#kinds + 1] = port.is_sidechain and "side chain" or "main"
+		names[#names + 1] = port.name
+	end
+	check(table.concat(kinds, ", ") == "main, main, side chain, side chain",
+	      "input pins " .. table.concat(names, ", ") .. ": " .. table.concat(kinds, ", "))
 	wait_for_blocks()
 
 	-- Parameters and meter as Ardour shows them.
@@ -257,7 +280,21 @@ if phase == "create" then
 			      string.format("%s: Ardour shows the plug-in's default %g (shows %g)", name, p.desc.normal, p.control:get_value()))
 		end
 	end
-	check(meter_value(insert, parameters) ~= nil, "the gain reduction meter is there: " .. tostring(meter_value(insert, parameters)))
+	if format == "LV2" then
+		meter_value(insert, parameters)
+		print("known (Ardour 7.3 reads no patch:readable LV2 property): the LV2 meter is not shown")
+		-- Choices take their index; Ardour 7.3 reads neither lv2:enumeration nor scale
+		-- points on LV2 properties, so it shows no labels.
+		for name, count in pairs({ Detector = 4, ["Meter Switch"] = 3 }) do
+			local d = parameters[name].desc
+			check(d.lower == 0 and d.upper == count - 1, string.format("%s: a range of choice indices (%g..%g)", name, d.lower, d.upper))
+			if not d.enumeration then
+				print("known (Ardour 7.3 with LV2 properties): " .. name .. " shows no choice labels")
+			end
+		end
+	else
+		check(meter_value(insert, parameters) ~= nil, "the gain reduction meter is there: " .. tostring(meter_value(insert, parameters)))
+	end
 
 	-- Programs.
 	-- Programs: Ardour lists LV2 presets without an instance, VST3 programs only through one.
@@ -279,6 +316,7 @@ if phase == "create" then
 	for name, value in pairs(settings) do
 		parameters[name].control:set_value(value, PBD.GroupControlDisposition.NoGroup)
 	end
+	parameters["Detector"].control:set_value(detector, PBD.GroupControlDisposition.NoGroup)
 	wait_for_blocks()
 	print("parameters after the program and the settings:")
 	for _, name in ipairs(order) do
@@ -287,15 +325,77 @@ if phase == "create" then
 	for name, value in pairs(settings) do
 		check(math.abs(parameters[name].control:get_value() - value) < 1e-6, name .. " set")
 	end
-	check_shown(parameters["Detector"].control:get_value() ~= parameters["Detector"].desc.normal
+	check(math.abs(parameters["Detector"].control:get_value() - detector) < 1e-6, "Detector set")
+	-- Two of the program's values that differ from the defaults and are not set above.
+	check_shown(parameters["Knee"].control:get_value() ~= parameters["Knee"].desc.normal
 	      or parameters["Attack"].control:get_value() ~= parameters["Attack"].desc.normal,
 	      "Ardour shows the program's values")
 
 	bounce(main, recorded, work .. "/" .. format .. "-create.wav")
-	check_shown(meter_value(insert, parameters) > 0, "the meter moved: " .. meter_value(insert, parameters))
+	if format == "VST3" then
+		check(meter_value(insert, parameters) > 0, "the meter moved: " .. meter_value(insert, parameters))
+	end
 
 	save_values(parameters, order, work .. "/" .. format .. "-create.values")
 	check(Session:save_state("", false, false, false, false, false) == 0, "session saved")
+	close_session()
+elseif phase == "sidechain" then
+	-- Three tracks play the Dummy backend's live input at once: "Key" into nothing but the
+	-- side-chain input of the plug-in on "Keyed"; "Unkeyed" has a side-chain input with
+	-- nothing connected. With the external side chain on, a low threshold and an infinite
+	-- ratio, "Keyed" must duck under Key's signal and "Unkeyed" pass its input unchanged.
+	assert(create_session(session_dir .. "-sidechain", "corvane", 48000), "could not create the session")
+	local track_lists, tracks = {}, {}
+	for _, name in ipairs({ "Key", "Keyed", "Unkeyed" }) do
+		local list = Session:new_audio_track(2, 2, nil, 1, name, ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, false)
+		track_lists[#track_lists + 1] = list
+		local t = list:front()
+		t:input():disconnect_all(nil)
+		t:input():audio(0):connect("system:capture_1")
+		t:input():audio(1):connect("system:capture_2")
+		t:monitoring_control():set_value(ARDOUR.MonitorChoice.MonitorInput, PBD.GroupControlDisposition.NoGroup)
+		tracks[name] = t
+	end
+	tracks.Key:output():disconnect_all(nil)
+
+	local info = plugin_info()
+	local keyed = {}
+	for _, name in ipairs({ "Keyed", "Unkeyed" }) do
+		local proc = new_instance(info)
+		check(tracks[name]:add_processor_by_index(proc, 0, nil, true) == 0, name .. ": inserted")
+		check(tracks[name]:add_sidechain(proc), name .. ": side-chain input added")
+		local insert = proc:to_plugininsert()
+		local parameters = parameters_of(insert)
+		-- Plain values (the LV2's) and normalised ones (the VST3's) agree for these.
+		local values = { Power = 1, ["Ext SC"] = 1, Threshold = 0, Ratio = 1, Knee = 1, Attack = 0, Release = 0, Mix = 1 }
+		for parameter, value in pairs(values) do
+			parameters[parameter].control:set_value(value, PBD.GroupControlDisposition.NoGroup)
+		end
+		keyed[name] = insert
+	end
+
+	local sidechain = keyed.Keyed:sidechain_input()
+	check(sidechain:n_ports():n_audio() == 2, "the side-chain input has 2 ports (" .. sidechain:n_ports():n_audio() .. ")")
+	for c = 0, math.min(sidechain:n_ports():n_audio(), 2) - 1 do
+		check(sidechain:audio(c):connect(tracks.Key:output():audio(c):name()) == 0,
+		      "Key's output " .. (c + 1) .. " feeds " .. sidechain:audio(c):name())
+	end
+	local map = keyed.Keyed:input_map(0)
+	local audio = ARDOUR.DataType("audio")
+	print(string.format("Keyed: input map %d %d %d %d", map:get(audio, 0), map:get(audio, 1), map:get(audio, 2), map:get(audio, 3)))
+
+	sleep(1)
+	for _, t in pairs(tracks) do t:peak_meter():reset_max() end
+	sleep(2)
+	local peak = {}
+	for name, t in pairs(tracks) do
+		local meter = t:peak_meter()
+		peak[name] = math.max(meter:meter_level(0, ARDOUR.MeterType.MeterMaxPeak), meter:meter_level(1, ARDOUR.MeterType.MeterMaxPeak))
+		print(string.format("%-8s peak %.2f dBFS", name, peak[name]))
+	end
+	check(peak.Key > -20, "the input plays")
+	check(peak.Keyed < peak.Key - 20, string.format("Keyed ducks by %.1f dB under Key's signal", peak.Key - peak.Keyed))
+	check(math.abs(peak.Unkeyed - peak.Key) < 0.5, string.format("Unkeyed, silent side chain, passes its input (%.2f dB)", peak.Unkeyed - peak.Key))
 	close_session()
 else
 	assert(load_session(session_dir, "corvane"), "could not open the session")

@@ -2,6 +2,7 @@
 # The plug-in in Ardour 7 without its window (tests/ardour/session_test.lua), for the VST3
 # and the LV2: a session is made, bounced and saved in one process and reopened in another;
 # each bounce must equal corvane-render's output for the recorded input and the same settings.
+# A third process keys the plug-in through Ardour's side-chain routing.
 #
 #   session_test.sh VST3_BUNDLE LV2_BUNDLE CORVANE_RENDER
 set -uo pipefail
@@ -26,7 +27,7 @@ CORVANE_PROGRAMS=$("$render" --list-presets | sed -E 's/^ *[0-9]+ +//' | paste -
 
 status=0
 for format in VST3 LV2; do
-    for phase in create reload; do
+    for phase in create reload sidechain; do
         log="$work/$format-$phase.log"
         # Ardour's engine occasionally hangs on exit: a bounded run, tried again once.
         for attempt in 1 2; do
@@ -36,13 +37,19 @@ for format in VST3 LV2; do
             [ "$result" -ne 124 ] && break
             echo "$format $phase: ardour7-lua timed out, trying again"
             [ "$phase" = create ] && rm -rf "$work/session-$format"
+            [ "$phase" = sidechain ] && rm -rf "$work/session-$format-sidechain"
         done
-        grep -v -E "call-slot|^\[WARNING\]: (No synth|Falling back)" "$log"
+        # Ardour 7.3 reads no LV2 property that is only readable, and warns at every patch:Set
+        # the plug-in sends for one: the meter, once a block.
+        grep -v -E "call-slot|^\[WARNING\]: (No synth|Falling back)|patch:Set for unknown property" "$log"
+        unknown=$(grep -c "patch:Set for unknown property" "$log")
+        [ "$unknown" -eq 0 ] || echo "known (Ardour 7.3 with a readable-only LV2 property): $unknown warnings \"patch:Set for unknown property\""
         [ "$result" -eq 0 ] || { echo "$format $phase: ardour7-lua exited with $result"; status=1; break; }
+        [ "$phase" = sidechain ] && continue
 
         # The same input through corvane-render with the same settings.
         "$render" "$work/input.wav" "$work/expected.wav" --preset "Corvane - Drums" \
-            --set-raw "Threshold=0.3" --set-raw "Ratio=0.75" >/dev/null || { status=1; continue; }
+            --set-raw "Threshold=0.3" --set-raw "Ratio=0.75" --set "Detector=Peak" >/dev/null || { status=1; continue; }
         CORVANE_COMPARE="$work/$format-$phase.wav;$work/expected.wav" \
             ardour7-lua "$here/compare_wav.lua" 2>&1 | grep -v -E "call-slot|^\[WARNING\]" || status=1
     done

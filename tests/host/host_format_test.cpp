@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using testing::IsSupersetOf;
@@ -96,7 +97,10 @@ TEST_P (HostedPluginTest, ParametersAsTheHostSeesThem)
     std::vector<std::string> names;
     for (auto* p : plugin->getParameters())
         names.push_back (p->getName (100).toStdString());
-    EXPECT_THAT (names, IsSupersetOf (std::vector<std::string> (std::begin (parameterNames), std::end (parameterNames))));
+    EXPECT_THAT (names, IsSupersetOf (std::vector<std::string> (std::begin (parameterNames), std::end (parameterNames) - 1)));
+    // The meter is an output: the LV2 description lists it as readable only, and LV2 hosts
+    // offer only the writable parameters.
+    EXPECT_EQ (std::count (names.begin(), names.end(), "Gain Reduction"), isVst3() ? 1 : 0);
 
     if (! isVst3())
         return; // LV2 hosts list parameters by URI and cannot reach the plug-in's texts

@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -167,6 +168,36 @@ TEST_P (HostStateTest, HostReadsEveryRestoredValue)
     {
         EXPECT_NEAR (held.at (name), saved[name], 1e-6f) << name << ": plug-in";
         EXPECT_NEAR (findParameter (*target, name)->getValue(), saved[name], 1e-6f) << name << ": host";
+    }
+}
+
+// A host that offers a choice by its labels: each label's value, as the host reads it from
+// the plug-in (VST3) or its LV2 description, must select that choice in the plug-in.
+TEST_P (HostStateTest, ChoicesPickedByTheirLabelsReachThePlugIn)
+{
+    auto plugin = playing();
+    ASSERT_NE (plugin, nullptr);
+    const struct { const char* name; std::vector<juce::String> labels; } choices[] = {
+        { "Detector", { "Hilbert", "Peak", "Vintage", "RMS" } },
+        { "Meter Switch", { "In", "Out", "GR" } },
+        { "Ext SC", { "Off", "On" } },
+    };
+    for (const auto& choice : choices)
+    {
+        auto* parameter = findParameter (*plugin, choice.name);
+        ASSERT_NE (parameter, nullptr) << choice.name;
+        const auto steps = (float) (choice.labels.size() - 1);
+        // Backwards, so that no step starts from the value it sets.
+        for (auto index = (int) choice.labels.size() - 1; index >= 0; --index)
+        {
+            const auto& label = choice.labels[(size_t) index];
+            EXPECT_EQ (parameter->getText ((float) index / steps, 100), label) << choice.name << ": the host's label";
+            parameter->setValueNotifyingHost (parameter->getValueForText (label));
+            runOneBlock (*plugin);
+            EXPECT_EQ (parameter->getCurrentValueAsText(), label) << choice.name << ": the host shows";
+            EXPECT_NEAR (pluginValues (GetParam(), *plugin).at (choice.name), (float) index / steps, 1e-6f)
+                << choice.name << " " << label << ": the plug-in holds";
+        }
     }
 }
 

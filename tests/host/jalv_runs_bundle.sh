@@ -25,6 +25,12 @@ jack_connect system:capture_1 corvane-test:audio_in_1
 jack_connect system:capture_2 corvane-test:audio_in_2
 jack_connect corvane-test:audio_out_1 system:playback_1
 sleep 3
+# jalv's console lists the parameters a host may write ("controls") and those it may read
+# ("monitors"), each answer after a "> " prompt.
+echo controls >&3
+sleep 0.5
+echo monitors >&3
+sleep 0.5
 
 kill -INT "$jalv_pid"
 wait "$jalv_pid"
@@ -34,3 +40,12 @@ if [ "$status" -ne 0 ] || grep -i -q -E "error|fail|assert" "$work/jalv.log"; th
     echo "jalv exited with status $status or reported an error"
     exit 1
 fi
+
+writable=$(awk '/^> /{n++} n==1' "$work/jalv.log")
+readable=$(awk '/^> /{n++} n==2' "$work/jalv.log")
+for name in Detector Meter_20Switch; do
+    grep -q "_$name = " <<<"$writable" || { echo "jalv does not offer $name to write"; exit 1; }
+done
+grep -q "_Gain_20Reduction = " <<<"$writable" && { echo "jalv offers the meter to write"; exit 1; }
+grep -q "_Gain_20Reduction = " <<<"$readable" || { echo "jalv does not offer the meter to read"; exit 1; }
+echo "jalv: the meter is read-only, the other parameters writable"
