@@ -55,6 +55,22 @@ TEST (RenderOptions, DefaultsAndModes)
     EXPECT_EQ (parse ("a.wav --help").mode, RenderOptions::Mode::help);
 }
 
+TEST (RenderOptions, ReadsABatch)
+{
+    const auto o = parse ("a.wav /tmp/b.flac -o out --jobs 3 --json --preset 2");
+    EXPECT_TRUE (o.isBatch());
+    EXPECT_EQ (o.inputs, juce::Array<juce::File> ({ cwdFile ("a.wav"), juce::File ("/tmp/b.flac") }));
+    EXPECT_EQ (o.outputFolder, cwdFile ("out"));
+    EXPECT_EQ (o.jobs, 3);
+    EXPECT_TRUE (o.json);
+    EXPECT_EQ (o.preset, "2");
+
+    EXPECT_FALSE (parse ("a.wav b.wav").isBatch());
+    EXPECT_EQ (parse ("a.wav -o out").inputs.size(), 1);
+    EXPECT_EQ (parse ("a.wav -o out").jobs, 0) << "one per core";
+    EXPECT_EQ (parse ("--version").mode, RenderOptions::Mode::version);
+}
+
 TEST (RenderOptions, RejectsBadCommandLines)
 {
     const std::pair<const char*, const char*> cases[] = {
@@ -70,6 +86,12 @@ TEST (RenderOptions, RejectsBadCommandLines)
         { "a.wav b.wav --block 12x", "--block needs a whole number" },
         { "a.wav b.wav --sidechain", "--sidechain needs a value" },
         { "--list-presets a.wav", "take no files" },
+        { "-o out", "-o DIR needs at least one input file" },
+        { "a.wav -o", "-o needs a value" },
+        { "a.wav -o out --jobs 0", "--jobs needs a whole number from 1 to 256" },
+        { "a.wav -o out --jobs many", "--jobs needs a whole number" },
+        { "a.wav -o out --plot p.png", "--plot draws a single render" },
+        { "a.wav b.wav c.wav", "several inputs need -o DIR" },
     };
     for (const auto& [commandLine, message] : cases)
     {

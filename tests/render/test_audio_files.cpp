@@ -96,4 +96,22 @@ RunResult runRenderer (const juce::StringArray& args, bool captureStandardError)
     result.exitCode = (int) process.getExitCode();
     return result;
 }
+
+SplitRunResult runRendererSplit (const juce::StringArray& args)
+{
+    // The shell sends standard error to a file; standard output comes through the pipe.
+    juce::TemporaryFile errors;
+    juce::StringArray command { "/bin/sh", "-c", "err=$1; shift; exec \"$0\" \"$@\" 2>\"$err\"", CORVANE_RENDER_PATH,
+                                errors.getFile().getFullPathName() };
+    command.addArray (args);
+    juce::ChildProcess process;
+    SplitRunResult result;
+    if (! process.start (command, juce::ChildProcess::wantStdOut))
+        return result;
+    result.standardOutput = process.readAllProcessOutput();
+    process.waitForProcessToFinish (60000);
+    result.exitCode = (int) process.getExitCode();
+    result.standardError = errors.getFile().loadFileAsString();
+    return result;
+}
 } // namespace RenderTest

@@ -45,4 +45,13 @@ struct RunResult
 
 // Runs the built corvane-render; captures its standard error, or its standard output.
 RunResult runRenderer (const juce::StringArray& args, bool captureStandardError);
+
+struct SplitRunResult
+{
+    int exitCode = -1;
+    juce::String standardOutput, standardError;
+};
+
+// Runs the built corvane-render and keeps both of its streams apart.
+SplitRunResult runRendererSplit (const juce::StringArray& args);
 } // namespace RenderTest

@@ -2,20 +2,27 @@
 
 #include <juce_core/juce_core.h>
 
-
 namespace Quill::Render
 {
+// Told after every block how far a render has come.
+class Progress
+{
+public:
+    virtual ~Progress() = default;
+    virtual void update (juce::int64 doneSamples) = 0;
+};
+
 // A one-line progress bar on standard error, redrawn in place. It shows only when
 // standard error is a terminal and the file is long enough to be worth waiting for.
-class ProgressBar
+class ProgressBar : public Progress
 {
 public:
     static constexpr double minimumSeconds = 5.0;
 
     ProgressBar (juce::int64 totalSamples, double sampleRate);
-    ~ProgressBar();
+    ~ProgressBar() override;
 
-    void update (juce::int64 doneSamples);
+    void update (juce::int64 doneSamples) override;
     void finish(); // erases the bar
 
     // The bar's text, e.g. "[#####...............]  25%  0:15 / 1:00".

@@ -1,26 +1,80 @@
 #include "render_command.h"
 
+#include "batch_render.h"
+#include "file_result.h"
+#include "json_summary.h"
 #include "listings.h"
+#include "product_info.h"
 #include "render_error.h"
-#include "render_job.h"
 
 namespace Quill::Render
 {
 namespace
 {
+    // A single render tells the user at once, on standard error; the notes are also kept
+    // for the JSON summary.
+    class ConsoleListener : public RenderListener
+    {
+    public:
+        explicit ConsoleListener (std::ostream& errorStream) : err (errorStream) {}
+
+        void starting (const OpenedInputs& opened) override { describeInputs (opened, err); }
+        void note (const juce::String& text) override
+        {
+            err << "note: " << text << "\n";
+            notes.add (text);
+        }
+        std::unique_ptr<Progress> progress (juce::int64 totalSamples, double sampleRate) override
+        {
+            return std::make_unique<ProgressBar> (totalSamples, sampleRate);
+        }
+
+        juce::StringArray notes;
+
+    private:
+        std::ostream& err;
+    };
+
+    int renderSingle (const RenderOptions& options, std::ostream& out, std::ostream& err, const std::atomic<bool>& stop)
+    {
+        ConsoleListener listener (err);
+        auto result = renderCaught (options, listener, stop);
+        result.notes = listener.notes;
+        if (! result.succeeded())
+            err << "corvane-render: " << result.error << "\n";
+
+        if (options.json)
+            out << jsonSummary ({ result }, result.status);
+        else if (result.succeeded())
+        {
+            printSummary (out, *result.report);
+            if (options.plot != juce::File())
+                out << "Plot: " << options.plot.getFullPathName() << "\n";
+        }
+        return result.status;
+    }
+
     int run (const juce::StringArray& args, std::ostream& out, std::ostream& err, const std::atomic<bool>& stop)
     {
         const auto options = parseArguments (args);
         switch (options.mode)
         {
             case RenderOptions::Mode::help: out << usageText(); break;
+            case RenderOptions::Mode::version: out << versionText() << "\n"; break;
             case RenderOptions::Mode::listPresets: listPresets (out); break;
             case RenderOptions::Mode::listParameters: listParameters (options, out); break;
-            case RenderOptions::Mode::render: renderFiles (options, out, err, stop); break;
+            case RenderOptions::Mode::render:
+                return options.isBatch() ? renderBatch (options, out, err, stop) : renderSingle (options, out, err, stop);
         }
         return ExitStatus::ok;
     }
 } // namespace
+
+juce::String versionText()
+{
+    return "corvane-render " + ProductInfo::version() + " build " + ProductInfo::build();
+}
+
 int runCommandLine (const juce::StringArray& args, std::ostream& out, std::ostream& err, const std::atomic<bool>& stop)
 {
     const auto fail = [&err] (const std::exception& e, int status)

@@ -10,5 +10,9 @@ namespace Quill::Render
 // The whole command: reads the arguments (without the program name), renders or lists,
 // prints the summary to `out` and problems to `err` (one line each). Returns the exit
 // status: 0, 1 when writing failed, 2 for bad input, 130 when `stop` interrupted it.
+// A batch's status is that of its first file that failed.
 int runCommandLine (const juce::StringArray& args, std::ostream& out, std::ostream& err, const std::atomic<bool>& stop);
+
+// What --version prints: "corvane-render 3.0.0 build 336".
+juce::String versionText();
 } // namespace Quill::Render

@@ -16,15 +16,15 @@ namespace Quill::Render
 namespace
 {
     // Points out settings that make the side chain do something other than users expect.
-    void noteSideChainUse (BaseProcessor& processor, const PlaybackFormat& format, std::ostream& err)
+    void noteSideChainUse (BaseProcessor& processor, const PlaybackFormat& format, RenderListener& listener)
     {
         const juce::String extSc = corvaneParameters[CorvaneParam::extSc].name;
         const bool listening = findParameter (processor, extSc).getValue() > 0.5f;
         if (format.sideChainChannels > 0 && ! listening)
-            err << "note: \"" << extSc << "\" is Off, so the side chain does not key the compressor (add --set \""
-                << extSc << "=On\")\n";
+            listener.note ("\"" + extSc + "\" is Off, so the side chain does not key the compressor (add --set \""
+                           + extSc + "=On\")");
         if (format.sideChainChannels == 0 && listening)
-            err << "note: \"" << extSc << "\" is On but no --sidechain was given: the input keys itself\n";
+            listener.note ("\"" + extSc + "\" is On but no --sidechain was given: the input keys itself");
     }
 
     juce::String fileFormatText (const OutputFormat& format)
@@ -34,11 +34,11 @@ namespace
     }
 
     // Integer files cannot hold samples beyond full scale: the writer clips them.
-    void noteClipping (const LevelSummary& levels, const OutputFormat& format, std::ostream& err)
+    void noteClipping (const LevelSummary& levels, const OutputFormat& format, RenderListener& listener)
     {
         if (levels.outputPeak > 1.0f && format.bitsPerSample < 32)
-            err << "note: the output peaks at " << dbfsText (levels.outputPeak) << " and is clipped in the "
-                << format.bitsPerSample << "-bit file\n";
+            listener.note ("the output peaks at " + dbfsText (levels.outputPeak) + " and is clipped in the "
+                           + juce::String (format.bitsPerSample) + "-bit file");
     }
 
     PlotLabels plotLabels (const RenderReport& report)
@@ -74,14 +74,27 @@ namespace
         std::unique_ptr<PendingFile> plot;
     };
 
+    // Measures levels and loudness of input and output as the file streams through.
+    struct Meters
+    {
+        Meters (const OpenedInputs& opened, bool plotting)
+            : levels (opened.input.reader->lengthInSamples, plotting ? plotColumns() : 0),
+              inputLoudness (opened.playback.mainChannels, opened.playback.sampleRate),
+              outputLoudness (opened.playback.mainChannels, opened.playback.sampleRate)
+        {
+        }
+
+        LevelMeter levels;
+        LoudnessMeter inputLoudness, outputLoudness;
+    };
+
     // Streams the whole file; returns the seconds it took.
     double timedRender (BaseProcessor& processor, const OpenedInputs& opened, juce::AudioFormatWriter& writer,
-                        LevelMeter& meter, const std::atomic<bool>& stop)
+                        Meters& meters, Progress& progress, const std::atomic<bool>& stop)
     {
-        ProgressBar progress (opened.input.reader->lengthInSamples, opened.playback.sampleRate);
         const auto start = std::chrono::steady_clock::now();
-        renderStream (processor, opened.playback, { *opened.input.reader, opened.sideChain.reader.get(), writer }, meter,
-                      progress, stop);
+        renderStream (processor, opened.playback, { *opened.input.reader, opened.sideChain.reader.get(), writer },
+                      { meters.levels, meters.inputLoudness, meters.outputLoudness }, progress, stop);
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
         return elapsed.count();
     }
@@ -97,9 +110,10 @@ namespace
     }
 
     RenderReport makeReport (const RenderOptions& options, const OpenedInputs& opened, juce::AudioProcessor& processor,
-                             const LevelMeter& meter, double renderSeconds)
+                             const Meters& meters, double renderSeconds)
     {
         const auto& playback = opened.playback;
+        const auto frames = opened.input.reader->lengthInSamples;
         return { options.input.getFileName(),
                  options.output.getFileName(),
                  options.sideChain.getFileName(),
@@ -108,14 +122,17 @@ namespace
                  (int) options.settings.size(),
                  playback.sampleRate,
                  playback.mainChannels,
-                 (double) opened.input.reader->lengthInSamples / playback.sampleRate,
+                 frames,
+                 (double) frames / playback.sampleRate,
                  renderSeconds,
-                 meter.summary(),
+                 meters.levels.summary(),
+                 meters.inputLoudness.figures(),
+                 meters.outputLoudness.figures(),
                  cutShortNotes (opened) };
     }
 } // namespace
 
-void renderFiles (const RenderOptions& options, std::ostream& out, std::ostream& err, const std::atomic<bool>& stop)
+RenderReport renderFile (const RenderOptions& options, RenderListener& listener, const std::atomic<bool>& stop)
 {
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
@@ -129,20 +146,19 @@ void renderFiles (const RenderOptions& options, std::ostream& out, std::ostream&
                                 opened.playback.mainChannels);
 
     // Nothing can be refused any more: say what the work is before starting it.
-    describeInputs (opened, err);
-    noteSideChainUse (processor, opened.playback, err);
-    LevelMeter meter (opened.input.reader->lengthInSamples, outputs.plot != nullptr ? plotColumns() : 0);
-    const double seconds = timedRender (processor, opened, *writer, meter, stop);
-    writer.reset(); // flushes and closes the file
+    listener.starting (opened);
+    noteSideChainUse (processor, opened.playback, listener);
+    Meters meters (opened, outputs.plot != nullptr);
+    auto progress = listener.progress (opened.input.reader->lengthInSamples, opened.playback.sampleRate);
+    const double seconds = timedRender (processor, opened, *writer, meters, *progress, stop);
+    progress.reset(); // a bar leaves the terminal's line before any note
+    writer.reset();   // flushes and closes the file
 
-    const auto report = makeReport (options, opened, processor, meter, seconds);
+    const auto report = makeReport (options, opened, processor, meters, seconds);
     if (outputs.plot != nullptr)
-        writePng (drawLevelPlot (meter, opened.playback.sampleRate, plotLabels (report)), *outputs.plot->stream());
+        writePng (drawLevelPlot (meters.levels, opened.playback.sampleRate, plotLabels (report)), *outputs.plot->stream());
     outputs.commit();
-
-    printSummary (out, report);
-    noteClipping (report.levels, opened.outputFormat, err);
-    if (outputs.plot != nullptr)
-        out << "Plot: " << options.plot.getFullPathName() << "\n";
+    noteClipping (report.levels, opened.outputFormat, listener);
+    return report;
 }
 } // namespace Quill::Render

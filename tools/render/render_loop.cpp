@@ -47,8 +47,8 @@ void readInto (juce::AudioFormatReader& reader, juce::AudioBuffer<float>& block,
         juce::FloatVectorOperations::clear (destinations[(size_t) c] + available, numSamples - (int) available);
 }
 
-void renderStream (BaseProcessor& processor, const PlaybackFormat& format, RenderStreams streams, LevelMeter& meter,
-                   ProgressBar& progress, const std::atomic<bool>& stop)
+void renderStream (BaseProcessor& processor, const PlaybackFormat& format, RenderStreams streams, RenderMeters meters,
+                   Progress& progress, const std::atomic<bool>& stop)
 {
     const int channels = std::max (format.totalChannels(), format.mainChannels);
     juce::AudioBuffer<float> block (channels, format.blockSize);
@@ -65,10 +65,12 @@ void renderStream (BaseProcessor& processor, const PlaybackFormat& format, Rende
         if (streams.sideChain != nullptr)
             readInto (*streams.sideChain, block, format.mainChannels, position, n);
 
-        meter.addInput (block.getArrayOfReadPointers(), format.mainChannels, n);
+        meters.levels.addInput (block.getArrayOfReadPointers(), format.mainChannels, n);
+        meters.inputLoudness.add (block.getArrayOfReadPointers(), n);
         process (processor, block, wide, n, format.mainChannels);
-        meter.addOutput (block.getArrayOfReadPointers(), format.mainChannels, n,
-                         (float) processor.dsp->getHostMeterValue (0));
+        meters.levels.addOutput (block.getArrayOfReadPointers(), format.mainChannels, n,
+                                 (float) processor.dsp->getHostMeterValue (0));
+        meters.outputLoudness.add (block.getArrayOfReadPointers(), n);
 
         if (! streams.output.writeFromFloatArrays (block.getArrayOfReadPointers(), format.mainChannels, n))
             throw RenderFailure ("cannot write the output file (disk full?)");

@@ -20,15 +20,16 @@ namespace
         return { name, text.substring (equals + 1).trim(), option == "--set-raw" };
     }
 
-    int parseBlockSize (const juce::String& text)
+    // A whole number from 1 to `most`, or BadInput naming the option.
+    int parseCount (const juce::String& option, const juce::String& text, int most)
     {
         const bool digitsOnly = text.isNotEmpty() && text.containsOnly ("0123456789") && text.length() <= 6;
-        const int size = digitsOnly ? text.getIntValue() : 0;
-        if (size < 1 || size > maxBlockSize)
-            throw BadInput (("--block needs a whole number from 1 to " + juce::String (maxBlockSize) + ", got \""
-                             + text + "\"")
+        const int value = digitsOnly ? text.getIntValue() : 0;
+        if (value < 1 || value > most)
+            throw BadInput ((option + " needs a whole number from 1 to " + juce::String (most) + ", got \"" + text
+                             + "\"")
                                 .toStdString());
-        return size;
+        return value;
     }
 
     // Takes the value that follows an option, or reports that it is missing.
@@ -47,10 +48,18 @@ namespace
                 throw BadInput ("--list-presets and --list-params take no files");
             return;
         }
+        if (options.isBatch())
+        {
+            if (positional.isEmpty())
+                throw BadInput ("-o DIR needs at least one input file (see --help)");
+            if (options.plot != juce::File())
+                throw BadInput ("--plot draws a single render; it cannot be used with -o DIR");
+            return;
+        }
         if (positional.size() < 2)
             throw BadInput ("needs an input and an output file (see --help)");
         if (positional.size() > 2)
-            throw BadInput (("unexpected argument \"" + positional[2] + "\"").toStdString());
+            throw BadInput (("unexpected argument \"" + positional[2] + "\" (several inputs need -o DIR)").toStdString());
     }
 } // namespace
 
@@ -65,6 +74,8 @@ RenderOptions parseArguments (const juce::StringArray& args)
             options.mode = RenderOptions::Mode::help;
         else if (arg == "--list-presets")
             options.mode = RenderOptions::Mode::listPresets;
+        else if (arg == "--version")
+            options.mode = RenderOptions::Mode::version;
         else if (arg == "--list-params")
             options.mode = RenderOptions::Mode::listParameters;
         else if (arg == "--sidechain")
@@ -74,7 +85,13 @@ RenderOptions parseArguments (const juce::StringArray& args)
         else if (arg == "--set" || arg == "--set-raw")
             options.settings.push_back (parseSetting (arg, valueOf (args, i)));
         else if (arg == "--block")
-            options.blockSize = parseBlockSize (valueOf (args, i));
+            options.blockSize = parseCount (arg, valueOf (args, i), maxBlockSize);
+        else if (arg == "-o")
+            options.outputFolder = fileArgument (valueOf (args, i));
+        else if (arg == "--jobs")
+            options.jobs = parseCount (arg, valueOf (args, i), maxJobs);
+        else if (arg == "--json")
+            options.json = true;
         else if (arg == "--double")
             options.doublePrecision = true;
         else if (arg == "--plot")
@@ -85,14 +102,19 @@ RenderOptions parseArguments (const juce::StringArray& args)
             positional.add (arg);
     }
 
-    if (options.mode == RenderOptions::Mode::help)
+    if (options.mode == RenderOptions::Mode::help || options.mode == RenderOptions::Mode::version)
         return options;
     checkFiles (options, positional);
-    if (options.mode == RenderOptions::Mode::render)
+    if (options.mode != RenderOptions::Mode::render)
+        return options;
+    if (options.isBatch())
     {
-        options.input = fileArgument (positional[0]);
-        options.output = fileArgument (positional[1]);
+        for (const auto& path : positional)
+            options.inputs.add (fileArgument (path));
+        return options;
     }
+    options.input = fileArgument (positional[0]);
+    options.output = fileArgument (positional[1]);
     return options;
 }
 
@@ -101,11 +123,15 @@ juce::String usageText()
     return R"(Renders an audio file through the Corvane compressor, exactly as a plug-in host runs it.
 
 usage: corvane-render IN OUT [options]
+       corvane-render IN... -o DIR [--jobs N] [options]
        corvane-render --list-presets
        corvane-render --list-params [--preset P] [--set "Name=Value"]...
+       corvane-render --version
 
 IN is a WAV, AIFF or FLAC file (1 or 2 channels, any sample rate). OUT is written in
 IN's format and bit depth unless its extension names another format (.wav, .aiff, .flac).
+With -o DIR, each IN is written to DIR under its own name, several files at once; the
+other options apply to every file (one --sidechain keys them all).
 
 options:
   --sidechain SC        key the compressor from SC (1 or 2 channels, same sample rate as IN;
@@ -119,12 +145,22 @@ options:
                         metered once per block
   --double              process in double precision
   --plot PLOT.png       draw input and output level and the gain reduction over time
+                        (not with -o DIR)
+  -o DIR                render every IN into the folder DIR (made if missing)
+  --jobs N              render N files at once (default: one per processor core)
+  --json                print the summary as JSON on standard output
   --list-presets        list the factory programs
   --list-params         list the parameters with their values and ranges, after --preset
                         and --set
+  --version             show the version and build number
   --help                show this text
 
-Exit status: 0 on success, 2 for bad input (nothing is written), 1 if writing failed.
+The summary gives peak, RMS, integrated loudness (LUFS), loudness range (LU) and true
+peak (dBTP) of input and output, and the gain reduction.
+
+Exit status: 0 on success, 2 for bad input (nothing is written), 1 if writing failed,
+130 when interrupted. In a batch, a file that fails leaves no output and the others go
+on; the status is that of the first file, in command-line order, that failed.
 )";
 }
 } // namespace Quill::Render

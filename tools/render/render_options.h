@@ -16,17 +16,25 @@ struct ParameterSetting
 
 struct RenderOptions
 {
-    enum class Mode { render, listPresets, listParameters, help };
+    enum class Mode { render, listPresets, listParameters, help, version };
 
     Mode mode = Mode::render;
-    juce::File input, output, sideChain, plot; // sideChain and plot: File() when not given
+    juce::File input, output;                   // one render: IN OUT
+    juce::Array<juce::File> inputs;             // a batch: IN... -o DIR
+    juce::File outputFolder;                    // File() for one render
+    juce::File sideChain, plot;                 // File() when not given
     juce::String preset;                        // empty: the parameters' defaults
     std::vector<ParameterSetting> settings;     // in command-line order
     int blockSize = 512;
     bool doublePrecision = false;
+    int jobs = 0;      // files rendered at once in a batch; 0: one per core
+    bool json = false; // the summary as JSON on standard output
+
+    bool isBatch() const { return outputFolder != juce::File(); }
 };
 
 inline constexpr int maxBlockSize = 65536;
+inline constexpr int maxJobs = 256;
 
 // Reads the command line (without the program name). Throws BadInput.
 RenderOptions parseArguments (const juce::StringArray& args);

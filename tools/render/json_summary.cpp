@@ -1,0 +1,102 @@
+#include "json_summary.h"
+
+#include "product_info.h"
+
+#include <cmath>
+
+namespace Quill::Render
+{
+namespace
+{
+    using Object = juce::DynamicObject::Ptr;
+
+    juce::var number (double value, int decimals)
+    {
+        if (! std::isfinite (value))
+            return {};
+        const double scale = std::pow (10.0, decimals);
+        return std::round (value * scale) / scale;
+    }
+
+    juce::var decibels (double gain) { return number (toDecibels (gain), 2); }
+
+    juce::var levels (float peak, double rms, const LoudnessFigures& loudness)
+    {
+        Object o = new juce::DynamicObject();
+        o->setProperty ("peakDbfs", decibels (peak));
+        o->setProperty ("rmsDbfs", decibels (rms));
+        const bool measured = loudness.measured;
+        o->setProperty ("integratedLufs", measured ? number (loudness.integratedLufs, 2) : juce::var());
+        o->setProperty ("loudnessRangeLu", measured ? number (loudness.rangeLu, 2) : juce::var());
+        o->setProperty ("truePeakDbtp", measured ? number (loudness.truePeakDbtp, 2) : juce::var());
+        return o.get();
+    }
+
+    juce::var texts (const juce::StringArray& lines)
+    {
+        juce::Array<juce::var> array;
+        for (const auto& line : lines)
+            array.add (line);
+        return array;
+    }
+
+    void addReport (juce::DynamicObject& o, const RenderReport& r)
+    {
+        const auto& l = r.levels;
+        o.setProperty ("format", r.fileFormat);
+        o.setProperty ("sampleRate", r.sampleRate);
+        o.setProperty ("channels", r.channels);
+        o.setProperty ("frames", r.frames);
+        o.setProperty ("seconds", number (r.audioSeconds, 6));
+        o.setProperty ("program", r.program);
+        o.setProperty ("changedParameters", r.changedParameters);
+        o.setProperty ("sideChain", r.sideChain.isNotEmpty() ? juce::var (r.sideChain) : juce::var());
+        o.setProperty ("input", levels (l.inputPeak, l.inputRms, r.inputLoudness));
+        o.setProperty ("output", levels (l.outputPeak, l.outputRms, r.outputLoudness));
+        Object reduction = new juce::DynamicObject();
+        reduction->setProperty ("largestDb", number (l.largestReductionDb, 2));
+        reduction->setProperty ("averageDb", number (l.averageReductionDb, 2));
+        o.setProperty ("gainReduction", reduction.get());
+        o.setProperty ("renderSeconds", number (r.renderSeconds, 3));
+        o.setProperty ("realTimeFactor", number (realTimeFactor (r.audioSeconds, r.renderSeconds), 1));
+    }
+
+    juce::var fileObject (const FileResult& result)
+    {
+        Object o = new juce::DynamicObject();
+        o->setProperty ("inputFile", result.input.getFullPathName());
+        o->setProperty ("outputFile", result.output.getFullPathName());
+        o->setProperty ("status", statusName (result.status));
+        o->setProperty ("error", result.error.isNotEmpty() ? juce::var (result.error) : juce::var());
+        juce::StringArray notes;
+        if (result.report.has_value())
+        {
+            addReport (*o, *result.report);
+            notes = result.report->notes;
+        }
+        notes.addArray (result.notes);
+        o->setProperty ("notes", texts (notes));
+        return o.get();
+    }
+} // namespace
+
+juce::String jsonSummary (const std::vector<FileResult>& results, int exitStatus)
+{
+    juce::Array<juce::var> files;
+    int failed = 0;
+    for (const auto& result : results)
+    {
+        files.add (fileObject (result));
+        failed += result.succeeded() ? 0 : 1;
+    }
+    Object o = new juce::DynamicObject();
+    o->setProperty ("renderer", "corvane-render");
+    o->setProperty ("version", ProductInfo::version());
+    o->setProperty ("build", ProductInfo::build().getIntValue());
+    o->setProperty ("files", files);
+    o->setProperty ("succeeded", (int) results.size() - failed);
+    o->setProperty ("failed", failed);
+    o->setProperty ("exitStatus", exitStatus);
+    return juce::JSON::toString (o.get()) + "\n";
+}
+} // namespace Quill::Render
