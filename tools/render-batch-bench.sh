@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # How much a batch gains from rendering files at once: renders FILES noise files of
-# SECONDS each one corvane-render run at a time, then all in one batch run (-o, one file
-# per core), REPEATS times each, and prints the medians and their ratio to the ideal,
-# the single runs' total divided by the cores. A ratio near 1 means the batch costs no
-# more than the cores can save; what it exceeds 1 by is the batch's overhead (and, on a
-# shared machine, the other work). Not a test: the figures depend on the machine.
+# SECONDS each one corvane-render run at a time, then as separate runs one per core at
+# once (xargs -P), then all in one batch run (-o, one file per core), REPEATS times
+# each, and prints the medians and the batch's ratio to the ideal, the single runs'
+# total divided by the cores. A ratio near 1 means the batch gains all the cores can
+# give; what it exceeds 1 by is the batch's overhead, or, on a busy machine, the cores
+# that other work holds: the separate runs at once show what the machine gave. Not a
+# test: the figures depend on the machine.
 #
 #   tools/render-batch-bench.sh [BUILD_FOLDER] [FILES] [SECONDS] [REPEATS]   (build/, 8, 20, 3)
 set -euo pipefail
@@ -38,6 +40,7 @@ since() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.3f\n", b - a }'; }
 median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 singles=()
+parallels=()
 batches=()
 for r in $(seq 1 "$repeats"); do
     start="$(now)"
@@ -46,6 +49,11 @@ for r in $(seq 1 "$repeats"); do
     done
     singles+=("$(since "$start")")
 
+    start="$(now)"
+    printf '%s\n' "${inputs[@]}" |
+        xargs -P "$cores" -I{} sh -c '"$1" "$2" "$2.out.wav" >/dev/null 2>&1' sh "$render" {}
+    parallels+=("$(since "$start")")
+
     rm -rf "$work/out"
     start="$(now)"
     "$render" "${inputs[@]}" -o "$work/out" >/dev/null 2>&1
@@ -53,10 +61,13 @@ for r in $(seq 1 "$repeats"); do
 done
 
 single="$(printf '%s\n' "${singles[@]}" | median)"
+parallel="$(printf '%s\n' "${parallels[@]}" | median)"
 batch="$(printf '%s\n' "${batches[@]}" | median)"
-awk -v s="$single" -v b="$batch" -v c="$cores" -v n="$files" -v t="$seconds" -v r="$repeats" 'BEGIN {
+awk -v s="$single" -v p="$parallel" -v b="$batch" -v c="$cores" -v n="$files" -v t="$seconds" -v r="$repeats" 'BEGIN {
     printf "%d files of %d s, %d cores, median of %d runs\n", n, t, c, r
     printf "  %d single runs one after another: %.2f s\n", n, s
+    printf "  %d single runs, %d at once:          %.2f s\n", n, c, p
     printf "  one batch run:                     %.2f s\n", b
     printf "  batch / (single runs / cores):     %.2f\n", b / (s / c)
+    printf "  batch / (single runs at once):     %.2f\n", b / p
 }'

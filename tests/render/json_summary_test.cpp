@@ -85,6 +85,7 @@ TEST (JsonSummary, SingleRenderFields)
     ASSERT_EQ (run.exitCode, 0) << run.standardError;
     EXPECT_TRUE (run.standardError.startsWith ("IN: 0:02.0 at 44100 Hz")) << "human text on stderr: " << run.standardError;
     const auto summary = parseJson (run.standardOutput);
+    ASSERT_TRUE (summary["files"].isArray()) << run.standardOutput;
     EXPECT_EQ ((int) summary["exitStatus"], 0);
     EXPECT_EQ ((int) summary["succeeded"], 1);
     EXPECT_EQ (summary["renderer"].toString(), "corvane-render");
@@ -123,6 +124,7 @@ TEST (JsonSummary, SilenceAndFailure)
                                             "--json" });
     ASSERT_EQ (silent.exitCode, 0) << silent.standardError;
     const auto silentSummary = parseJson (silent.standardOutput);
+    ASSERT_TRUE (silentSummary["files"].isArray()) << silent.standardOutput;
     const auto levels = silentSummary["files"][0]["output"];
     for (const char* key : { "peakDbfs", "rmsDbfs", "integratedLufs", "truePeakDbtp" })
         EXPECT_TRUE (levels[key].isVoid()) << key << " in " << silent.standardOutput;
@@ -131,6 +133,7 @@ TEST (JsonSummary, SilenceAndFailure)
                                             "--json" });
     EXPECT_EQ (failed.exitCode, 2);
     const auto summary = parseJson (failed.standardOutput);
+    ASSERT_TRUE (summary["files"].isArray()) << failed.standardOutput;
     EXPECT_EQ (summary["files"][0]["status"].toString(), "bad input");
     EXPECT_TRUE (summary["files"][0]["error"].toString().startsWith ("IN: not an audio file")) << failed.standardOutput;
     EXPECT_EQ ((int) summary["exitStatus"], 2);
