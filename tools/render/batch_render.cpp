@@ -11,8 +11,6 @@
 #include <chrono>
 #include <thread>
 
-#include <unistd.h>
-
 namespace Quill::Render
 {
 namespace
@@ -139,7 +137,7 @@ int renderBatch (const RenderOptions& options, std::ostream& out, std::ostream& 
     makeFolder (options.outputFolder);
 
     const int threads = batchThreads (options);
-    BatchProgress display (err, isatty (STDERR_FILENO) != 0);
+    BatchProgress display (err, standardErrorIsTerminal());
     std::vector<FileResult> results (files.size());
     const auto start = std::chrono::steady_clock::now();
     runOnThreads ((int) files.size(), threads,

@@ -97,6 +97,8 @@ juce::String jsonSummary (const std::vector<FileResult>& results, int exitStatus
     o->setProperty ("succeeded", (int) results.size() - failed);
     o->setProperty ("failed", failed);
     o->setProperty ("exitStatus", exitStatus);
-    return juce::JSON::toString (o.get()) + "\n";
+    // Six places are more than any figure has. JUCE 7 ignores the limit and writes up to
+    // 17 digits ("-9.029999999999999"), which read back as the same double.
+    return juce::JSON::toString (o.get(), false, 6) + "\n";
 }
 } // namespace Quill::Render

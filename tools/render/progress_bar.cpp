@@ -6,6 +6,11 @@
 
 namespace Quill::Render
 {
+bool standardErrorIsTerminal()
+{
+    return isatty (STDERR_FILENO) != 0;
+}
+
 juce::String clockText (double seconds)
 {
     const auto whole = (juce::int64) std::floor (std::max (0.0, seconds));
@@ -23,7 +28,7 @@ juce::String durationText (double seconds)
 ProgressBar::ProgressBar (juce::int64 totalSamples, double sampleRate)
     : total (totalSamples),
       rate (sampleRate),
-      visible (isatty (STDERR_FILENO) != 0 && (double) totalSamples > minimumSeconds * sampleRate)
+      visible (standardErrorIsTerminal() && (double) totalSamples > minimumSeconds * sampleRate)
 {
 }
 

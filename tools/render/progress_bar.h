@@ -35,6 +35,9 @@ private:
     int lastPercent = -1;
 };
 
+// Whether standard error is a terminal, where progress is shown.
+bool standardErrorIsTerminal();
+
 // Minutes and seconds ("1:05"), or hours too ("1:02:05").
 juce::String clockText (double seconds);
 
