@@ -46,9 +46,10 @@ class ColumnWidths(markdown.treeprocessors.Treeprocessor):
             for row in rows:
                 for i, cell in enumerate(row):
                     text = "".join(cell.itertext())
-                    # The longest word sets a floor, the whole text (capped) the share.
-                    longest_word = max((len(w) for w in text.split()), default=1)
-                    lengths[i] = max(lengths.get(i, 4), min(len(text), 60), longest_word + 2)
+                    # A short text ("100.0 %", a header) should stay on one line, a long
+                    # one may wrap at its words; the whole text (capped) sets the share.
+                    unbroken = len(text) if len(text) <= 12 else max((len(w) for w in text.split()), default=1)
+                    lengths[i] = max(lengths.get(i, 4), min(len(text), 60), unbroken * 1.2 + 2)
             total = sum(lengths.values())
             for row in rows:
                 for i, cell in enumerate(row):
