@@ -79,8 +79,7 @@ set(CPACK_PACKAGE_NAME "${CORVANE_PACKAGE_NAME}")
 set(CPACK_PACKAGE_VENDOR "Quillfen Audio")
 set(CPACK_PACKAGE_CONTACT "Quillfen Audio <support@quillfen.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "feed-forward dynamics compressor (VST3, LV2, standalone)")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
-Corvane is a feed-forward dynamics compressor with four level detectors
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Corvane is a feed-forward dynamics compressor with four level detectors
 (Hilbert, Peak, Vintage, RMS), side-chain filters and an external side-chain
 input, a soft or hard knee, make-up gain, dry/wet mix and a needle meter.
 .
@@ -91,7 +90,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://quillfen.example")
+# dpkg-shlibdeps finds what the binaries link; JUCE opens the X11 libraries at run time
+# (dlopen), and JACK if it is there; the menu opens the manual with xdg-open.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libx11-6, libxext6, libxrandr2, libxinerama1, libxcursor1, libxrender1")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libjack-jackd2-0 | libjack0, xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Fast to build in CI; the package is small either way.
 set(CPACK_DEBIAN_COMPRESSION_TYPE gzip)

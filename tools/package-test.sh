@@ -15,8 +15,8 @@ echo "== $package"
 dpkg-deb --info "$package" | sed -n '/Package:/,$p'
 
 echo "== lintian"
-# Errors fail; warnings and notes are printed. Lintian warns when run as root.
-lintian --fail-on error --display-level '>=warning' --suppress-tags running-with-root-privileges "$package"
+# Errors fail; warnings are printed (and listed with their reasons in the README).
+lintian --fail-on error --display-level '>=warning' "$package"
 
 # Another process may hold dpkg's lock (a CI job installing its dependencies): wait.
 wait_for_dpkg() {
