@@ -24,25 +24,34 @@ void make (const juce::File& file, Present what)
 
 TEST (ManualLocation, OpensThePackagesManualFirstThenTheMakersFolder)
 {
+    enum Found
+    {
+        package,
+        applications,
+        web
+    };
     struct Case
     {
         Present package, applications;
-        int expected; // index into the candidates, -1 for the web
+        Found expected;
     };
     const Case cases[] = {
-        { Present::file, Present::file, 0 },     { Present::file, Present::none, 0 },
-        { Present::none, Present::file, 1 },     { Present::folder, Present::file, 1 },
-        { Present::none, Present::none, -1 },    { Present::folder, Present::folder, -1 },
+        { Present::file, Present::file, package },     { Present::file, Present::none, package },
+        { Present::none, Present::file, applications }, { Present::folder, Present::file, applications },
+        { Present::none, Present::none, web },          { Present::folder, Present::folder, web },
     };
     for (const auto& c : cases)
     {
         const auto root = juce::File::createTempFile ("corvane-manual");
-        const auto files = Manual::candidates ("Corvane", root.getChildFile ("usr/share/doc/corvane"), root.getChildFile ("usr"));
-        ASSERT_EQ (files.size(), 2);
-        make (files[0], c.package);
-        make (files[1], c.applications);
-        const auto found = Manual::firstExisting (files);
-        EXPECT_EQ (found, c.expected < 0 ? juce::File() : files[c.expected])
+        const auto packageFolder = root.getChildFile ("usr/share/doc/corvane");
+        const auto applicationsFolder = root.getChildFile ("usr");
+        const juce::File manuals[] = { packageFolder.getChildFile ("Corvane.pdf"),
+                                       applicationsFolder.getChildFile ("Quillfen Audio/Manuals/Corvane.pdf"),
+                                       juce::File() };
+        make (manuals[package], c.package);
+        make (manuals[applications], c.applications);
+        const auto found = Manual::firstExisting (Manual::candidates ("Corvane", packageFolder, applicationsFolder));
+        EXPECT_EQ (found.getFullPathName(), manuals[c.expected].getFullPathName())
             << "package " << (int) c.package << ", applications " << (int) c.applications;
         root.deleteRecursively();
     }
