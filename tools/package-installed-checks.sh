@@ -21,10 +21,12 @@ echo "== lv2_validate"
 "$root/tests/host/lv2_metadata_is_valid.sh" "$lv2"
 
 echo "== host tests"
-host_tests=$(find "$build/tests/host" -type f -name CorvaneHostTests -perm -u+x | head -n 1)
+host_tests=$(find "$build/tests/host" -type f -name host_tests -perm -u+x | head -n 1)
 [ -n "$host_tests" ] || { echo "no host tests in $build: build them first"; exit 1; }
+# lilv reports every other bundle in /usr/lib/lv2 twice (JUCE scans the folder again).
 CORVANE_HOSTED_VST3="$vst3" CORVANE_HOSTED_LV2="$lv2" xvfb-run -a -s "-screen 0 1600x900x24" \
-    "$host_tests" --gtest_brief=1 --gtest_filter='*HostedPluginTest.*:HostedEditor.*'
+    "$host_tests" --gtest_filter='*HostedPluginTest.*:HostedEditor.*' 2>&1 |
+    grep -v -e 'warning: Reloading plugin' -e '^\[ RUN' -e '^\[       OK'
 
 echo "== corvane-render"
 /usr/bin/corvane-render --list-presets | head -n 3

@@ -15,7 +15,7 @@ echo "== $package"
 dpkg-deb --info "$package" | sed -n '/Package:/,$p'
 
 echo "== lintian"
-# Errors fail; warnings are printed (and listed with their reasons in the README).
+# Errors fail; warnings are printed.
 lintian --fail-on error --display-level '>=warning' "$package"
 
 # Another process may hold dpkg's lock (a CI job installing its dependencies): wait.
