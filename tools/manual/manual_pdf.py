@@ -5,8 +5,14 @@ python3-xhtml2pdf. Pictures are taken relative to the Markdown file.
 usage: manual_pdf.py MANUAL.md STYLE.css FONT_FOLDER... -o OUT.pdf
 """
 import argparse
+import os
 import pathlib
 import sys
+
+# The same bytes on every run: the font subsets follow the order of Python's sets, so
+# hashing must not be randomised, and reportlab must write no date or random ID.
+if os.environ.get("PYTHONHASHSEED") != "0":
+    os.execve(sys.executable, [sys.executable, *sys.argv], {**os.environ, "PYTHONHASHSEED": "0"})
 
 import markdown
 import markdown.extensions
@@ -14,7 +20,6 @@ import markdown.treeprocessors
 import reportlab.rl_config
 from xhtml2pdf import pisa
 
-# The same bytes on every run: no creation date or random document ID in the file.
 reportlab.rl_config.invariant = 1
 
 # The regular face comes with the plug-in; the bold one only with the artwork generator.
