@@ -46,6 +46,9 @@ class ColumnWidths(markdown.treeprocessors.Treeprocessor):
 
     def run(self, root):
         for table in root.iter("table"):
+            # A pipe inside a table cell is written \| in the Markdown, as on the web.
+            for code in table.iter("code"):
+                code.text = (code.text or "").replace("\\|", "|")
             rows = [row for row in table.iter("tr")]
             lengths = {}
             for row in rows:
