@@ -2,6 +2,7 @@
 
 #include "base_editor.h"
 #include "editor_texts.h"
+#include "manual_location.h"
 #include "menu_choices.h"
 #include "product_info.h"
 #include "web_addresses.h"
@@ -118,14 +119,11 @@ void Menu::setUiSize (MenuChoice choice)
 void Menu::openManualPage()
 {
     const auto name = ProductInfo::name();
-    const auto local = juce::File::getSpecialLocation (juce::File::globalApplicationsDirectory)
-                           .getChildFile ("Quillfen Audio")
-                           .getChildFile ("Manuals")
-                           .getChildFile (name + ".pdf");
-    if (local.existsAsFile())
+    const auto local = ManualLocation::firstExisting (ManualLocation::localCandidates (name));
+    if (local != juce::File())
         local.startAsProcess();
     else
-        juce::URL (WebAddresses::manualFolder() + "QuillfenAudio_" + name + "_Manual.pdf").launchInDefaultBrowser();
+        ManualLocation::webAddress (name).launchInDefaultBrowser();
 }
 
 void Menu::showInformation()

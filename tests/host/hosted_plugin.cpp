@@ -27,18 +27,26 @@ juce::AudioPluginFormat* findFormat (const juce::String& name)
     return nullptr;
 }
 
+// The plug-ins this build made, unless the environment names others: tools/package-test.sh
+// points the tests at the installed package.
+juce::String pluginPath (const char* variable, const char* built)
+{
+    const auto named = juce::SystemStats::getEnvironmentVariable (variable, {});
+    return named.isNotEmpty() ? named : juce::String (built);
+}
+
 std::unique_ptr<juce::PluginDescription> describe (HostedFormat format)
 {
     auto* pluginFormat = findFormat (formatName (format));
     if (pluginFormat == nullptr)
         return nullptr;
 
-    juce::String identifier = CORVANE_VST3_PATH;
+    juce::String identifier = pluginPath ("CORVANE_HOSTED_VST3", CORVANE_VST3_PATH);
     if (format == HostedFormat::lv2)
     {
         static const bool searched = [pluginFormat]
         {
-            const auto bundles = juce::File (CORVANE_LV2_BUNDLE).getParentDirectory();
+            const auto bundles = juce::File (pluginPath ("CORVANE_HOSTED_LV2", CORVANE_LV2_BUNDLE)).getParentDirectory();
             pluginFormat->searchPathsForPlugins (juce::FileSearchPath (bundles.getFullPathName()), false, false);
             return true;
         }();

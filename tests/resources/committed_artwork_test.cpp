@@ -28,6 +28,8 @@ TEST (CommittedArtwork, EmbeddedPicturesAreWhatTheGeneratorDraws)
 {
     for (const auto& picture : Artwork::pictures())
     {
+        if (! Artwork::isEmbedded (picture))
+            continue;
         const auto identifier = Artwork::resourceIdentifier (picture);
         int size = 0;
         const char* data = embedded (identifier, size);
@@ -39,11 +41,31 @@ TEST (CommittedArtwork, EmbeddedPicturesAreWhatTheGeneratorDraws)
     }
 }
 
+// The pictures installed beside the plug-in (the desktop icon) are committed too.
+TEST (CommittedArtwork, InstalledPicturesAreWhatTheGeneratorDraws)
+{
+    int installed = 0;
+    for (const auto& picture : Artwork::pictures())
+    {
+        if (Artwork::isEmbedded (picture))
+            continue;
+        ++installed;
+        const auto file = juce::File (CORVANE_RESOURCES_DIR).getChildFile (picture.folder).getChildFile (picture.fileName);
+        juce::MemoryBlock committed;
+        ASSERT_TRUE (file.loadFileAsData (committed)) << file.getFullPathName();
+        const auto drawn = Artwork::encodePng (picture.draw());
+        EXPECT_TRUE (samePixels (decode (committed.getData(), committed.getSize()), decode (drawn.getData(), drawn.getSize())))
+            << file.getFullPathName() << " differs from what the generator draws: run corvane_draw_artwork resources (see README)";
+    }
+    EXPECT_GT (installed, 0);
+}
+
 TEST (CommittedArtwork, EveryEmbeddedPictureIsDrawnByTheGenerator)
 {
     std::set<std::string> drawn, embeddedPictures;
     for (const auto& picture : Artwork::pictures())
-        drawn.insert (Artwork::resourceIdentifier (picture).toStdString());
+        if (Artwork::isEmbedded (picture))
+            drawn.insert (Artwork::resourceIdentifier (picture).toStdString());
     for (int i = 0; i < PluginBinaryData::namedResourceListSize; ++i)
         embeddedPictures.insert (PluginBinaryData::namedResourceList[i]);
     for (int i = 0; i < CommonBinaryData::namedResourceListSize; ++i)

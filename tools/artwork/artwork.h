@@ -22,16 +22,20 @@ juce::Image drawPowerLed();
 juce::Image drawNeedle();
 juce::Image drawBanner();
 juce::Image drawSettings();
+juce::Image drawIcon(); // the standalone application's desktop icon
 
 struct Picture
 {
-    const char* folder;   // under resources/: "plugin" or "common"
+    const char* folder;   // under resources/: "plugin" or "common" (embedded), or "desktop"
     const char* fileName; // its resource identifier is this with '.' as '_'
     juce::Image (*draw)();
 };
 
 // Every picture, in the order of the resource lists.
 const std::vector<Picture>& pictures();
+
+// Whether the plug-in embeds the picture; the desktop's pictures are installed beside it.
+bool isEmbedded (const Picture& picture);
 
 juce::String resourceIdentifier (const Picture& picture);
 

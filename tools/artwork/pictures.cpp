@@ -19,8 +19,14 @@ const std::vector<Picture>& pictures()
         { "plugin", "VUMeter.png", drawNeedle },
         { "common", "banner.png", drawBanner },
         { "common", "settings.png", drawSettings },
+        { "desktop", "corvane.png", drawIcon },
     };
     return all;
+}
+
+bool isEmbedded (const Picture& picture)
+{
+    return juce::String (picture.folder) != "desktop";
 }
 
 juce::String resourceIdentifier (const Picture& picture)
