@@ -134,9 +134,13 @@ namespace
         template <bool Masked, bool Folded>
         void step (V fresh, double t, double frames)
         {
+            // Unrolled whatever the count, so that the vectors stay in registers where
+            // they fit and every other access has a fixed address.
             V x[vectors];
+#pragma GCC unroll 64
             for (int v = 0; v < vectors; ++v)
                 x[v] = input (v, fresh);
+#pragma GCC unroll 64
             for (int v = 0; v < vectors; ++v)
             {
                 V y, s;
