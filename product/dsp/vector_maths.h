@@ -19,6 +19,12 @@ namespace
     using Bits = typename VectorOf<N>::bits;
 
     template <int N>
+    struct UnsignedBitsOf
+    {
+        typedef unsigned long long type __attribute__ ((vector_size (8 * N)));
+    };
+
+    template <int N>
     inline Bits<N> bitsOf (Vec<N> v)
     {
         Bits<N> b;
@@ -49,7 +55,9 @@ namespace
     inline Vec<N> logOfMantissa (Vec<N> x, Vec<N>& k)
     {
         const Bits<N> b = bitsOf<N> (x);
-        const Vec<N> biased = fromBits<N> (((b >> 52) & 0x7ff) | twoTo52Bits) - twoTo52;
+        // A logical shift: x86 has no arithmetic one for 64-bit lanes before AVX-512.
+        const Bits<N> field = (Bits<N>) ((typename UnsignedBitsOf<N>::type) b >> 52) & 0x7ff;
+        const Vec<N> biased = fromBits<N> (field | twoTo52Bits) - twoTo52;
         const Vec<N> m1 = fromBits<N> ((b & 0x000fffffffffffffLL) | 0x3ff0000000000000LL);
         const auto high = m1 > 1.4142135623730951;
         const Vec<N> m = high ? m1 * 0.5 : m1;
@@ -104,7 +112,7 @@ namespace
         return 1.0 - ((lo - (r * c) / (2.0 - c)) - hi);
     }
 
-    // y 2^k for integral k with |k| <= 2100, as two exact power-of-two factors, so that
+    // y 2^k for integral k with |k| <= 2040, as two exact power-of-two factors, so that
     // results near the ends of the range (subnormal ones included) round once, as they should.
     template <int N>
     inline Vec<N> timesPowerOfTwo (Vec<N> y, Vec<N> k)
@@ -115,24 +123,25 @@ namespace
         return (y * power (k1)) * power (k2);
     }
 
-    // e^x: +inf above the range, 0 below it, NaN kept.
+    // e^x: +inf above the range, 0 below it, NaN kept. Arguments beyond the ends are
+    // clamped to just beyond them, where the scaling itself overflows or underflows.
     template <int N>
     inline Vec<N> naturalExp (Vec<N> x)
     {
+        x = minOf (maxOf (x, splat<N> (-746.0)), splat<N> (710.0));
         const Vec<N> k = (x * 1.44269504088896338700 + 0x1.8p52) - 0x1.8p52;
         const Vec<N> hi = x - k * ln2High, lo = k * ln2Low;
-        const Vec<N> result = timesPowerOfTwo<N> (expReduced<N> (hi, lo), k);
-        return x > 709.8 ? splat<N> (infinity) : (x < -745.2 ? splat<N> (0.0) : result);
+        return timesPowerOfTwo<N> (expReduced<N> (hi, lo), k);
     }
 
     // 10^x, with the same ends.
     template <int N>
     inline Vec<N> exp10 (Vec<N> x)
     {
+        x = minOf (maxOf (x, splat<N> (-324.0)), splat<N> (309.0));
         const Vec<N> k = (x * log2Of10 + 0x1.8p52) - 0x1.8p52;
         const Vec<N> r = ((x - k * log10Of2High) - k * log10Of2Low) * ln10;
-        const Vec<N> result = timesPowerOfTwo<N> (expReduced<N> (r, splat<N> (0.0)), k);
-        return x > 308.3 ? splat<N> (infinity) : (x < -323.7 ? splat<N> (0.0) : result);
+        return timesPowerOfTwo<N> (expReduced<N> (r, splat<N> (0.0)), k);
     }
 } // namespace
 } // namespace Quill::Lanes
