@@ -178,21 +178,11 @@ namespace
                 return v == 0 ? Lanes::shiftIn<W, groupLanes> (fresh * entrySign[0], out[vectors - 1]) : out[v - 1];
         }
 
-        // The groups the lanes of vector v hold, lowest and highest.
-        static constexpr int lowestGroupOf (int v)
+        // The group of vector v's lanes, where a vector holds lanes of one group only.
+        static constexpr int groupOf (int v)
         {
-            int g = laneGroup (v * W);
-            for (int i = 1; i < W; ++i)
-                g = laneGroup (v * W + i) < g ? laneGroup (v * W + i) : g;
-            return g;
-        }
-
-        static constexpr int highestGroupOf (int v)
-        {
-            int g = laneGroup (v * W);
-            for (int i = 1; i < W; ++i)
-                g = laneGroup (v * W + i) > g ? laneGroup (v * W + i) : g;
-            return g;
+            static_assert (groupLanes % W == 0);
+            return laneGroup (v * W);
         }
 
         template <bool Folded>
@@ -220,8 +210,8 @@ namespace
             out[v] = y;
         }
 
-        // One step. While the wavefront fills or drains (Partial), a vector whose lanes all
-        // lack a frame is skipped: its output is read next only by lanes that lack one too.
+        // One step. While the wavefront fills or drains (Partial), a vector whose lanes lack
+        // a frame is skipped: its output is read next only by lanes that lack one too.
         // Where a vector holds groups far apart, each lane is masked instead.
         template <bool Partial, bool Folded>
         void step (V fresh, int t, int frames)
@@ -239,10 +229,10 @@ namespace
                     update<Folded> (v, x[v], true, t, frames); // groups far apart share a vector
                 else if constexpr (Partial)
                 {
-                    const int newest = t - lowestGroupOf (v), oldest = t - highestGroupOf (v);
-                    if (newest < 0 || oldest >= frames)
-                        continue;
-                    update<Folded> (v, x[v], oldest < 0 || newest >= frames, t, frames);
+                    // A vector holds lanes of one group here: all have a frame or none has.
+                    const int frame = t - groupOf (v);
+                    if (frame >= 0 && frame < frames)
+                        update<Folded> (v, x[v], false, t, frames);
                 }
                 else
                     update<Folded> (v, x[v], false, t, frames);
