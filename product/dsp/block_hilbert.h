@@ -43,7 +43,7 @@ namespace
         V state[vectors], out[vectors], group[vectors];
         bool folded = true;
 
-        static int laneGroup (int lane)
+        static constexpr int laneGroup (int lane)
         {
             if constexpr (groupLanes >= W)
                 return lane / groupLanes;
@@ -52,15 +52,6 @@ namespace
         }
         static bool laneInA (int lane) { return lane % groupLanes < CH; }
         static int laneChannel (int lane) { return lane % CH; }
-
-        // The state slot of a lane, or null for padding lanes.
-        static double* stateOf (const BlockJob& job, int lane)
-        {
-            const int p = laneGroup (lane);
-            if (laneInA (lane))
-                return p < countA ? job.hilbertStateA + p * CH + laneChannel (lane) : nullptr;
-            return p < countB ? job.hilbertStateB + p * CH + laneChannel (lane) : nullptr;
-        }
 
         static BiquadCoefficients sectionOf (const BlockJob& job, int lane)
         {
@@ -75,20 +66,48 @@ namespace
             return (c.b1 == 1.0 && c.b0 == c.a1) || (first && c.b1 == -1.0 && c.b0 == -c.a1);
         }
 
-        explicit HilbertWavefront (const BlockJob& job)
+        // The lanes' coefficients are arranged once per design and layout and kept in
+        // scratch.hilbertLanes: at a few dozen frames per chunk, arranging them every time
+        // cost as much as the steps. The table holds a key, then per lane a1, b0, b1, the
+        // group and the state slot (an offset into path A's states, stateInB plus one into
+        // path B's, or -1 for a padding lane), then the entering lanes' signs and whether
+        // the design folds.
+        static constexpr int lanes = vectors * W;
+        static constexpr double key = W + 16 * CH + 256 * K;
+        static constexpr int stateInB = 1 << 20;
+        enum : int
         {
-            constexpr int lanes = vectors * W;
-            double values[5][lanes], sign[entryVectors * W];
+            atA1 = 1,
+            atB0 = atA1 + lanes,
+            atB1 = atB0 + lanes,
+            atGroup = atB1 + lanes,
+            atState = atGroup + lanes,
+            atSign = atState + lanes,
+            atFolded = atSign + entryVectors * W,
+            tableSize = atFolded + 1
+        };
+        static_assert (tableSize <= hilbertLaneTableSize);
+
+        static double stateSlotOf (int lane)
+        {
+            const int p = laneGroup (lane), offset = p * CH + laneChannel (lane);
+            if (laneInA (lane))
+                return p < countA ? offset : -1;
+            return p < countB ? stateInB + offset : -1;
+        }
+
+        static void arrange (const BlockJob& job, double* table)
+        {
+            bool fold = true;
             for (int lane = 0; lane < lanes; ++lane)
             {
                 const BiquadCoefficients c = sectionOf (job, lane);
-                const double* s = stateOf (job, lane);
-                folded = folded && foldable (c, laneGroup (lane) == 0);
-                values[0][lane] = c.a1;
-                values[1][lane] = c.b0;
-                values[2][lane] = c.b1;
-                values[3][lane] = s ? *s : 0.0;
-                values[4][lane] = laneGroup (lane);
+                fold = fold && foldable (c, laneGroup (lane) == 0);
+                table[atA1 + lane] = c.a1;
+                table[atB0 + lane] = c.b0;
+                table[atB1 + lane] = c.b1;
+                table[atGroup + lane] = laneGroup (lane);
+                table[atState + lane] = stateSlotOf (lane);
             }
             // The lanes that take in the new frame are group 0's; with fewer of them than a
             // vector holds, they are the top lanes of the entering vector.
@@ -96,26 +115,54 @@ namespace
             for (int i = 0; i < entryVectors * W; ++i)
             {
                 const int lane = i - entryOffset;
-                sign[i] = folded && lane >= 0 && lane < groupLanes ? values[2][lane] : 1.0;
+                table[atSign + i] = fold && lane >= 0 && lane < groupLanes ? table[atB1 + lane] : 1.0;
+            }
+            table[atFolded] = fold ? 1.0 : 0.0;
+            table[0] = key;
+        }
+
+        // Lane's state memory, or null for a padding lane.
+        static double* stateOf (const BlockJob& job, const double* table, int lane)
+        {
+            const int slot = (int) table[atState + lane];
+            if (slot < 0)
+                return nullptr;
+            return slot >= stateInB ? job.hilbertStateB + (slot - stateInB) : job.hilbertStateA + slot;
+        }
+
+        explicit HilbertWavefront (const BlockJob& job)
+        {
+            double* table = job.scratch.hilbertLanes;
+            if (table[0] != key)
+                arrange (job, table);
+            folded = table[atFolded] != 0.0;
+            double states[lanes];
+            for (int lane = 0; lane < lanes; ++lane)
+            {
+                const double* s = stateOf (job, table, lane);
+                states[lane] = s ? *s : 0.0;
             }
             for (int v = 0; v < vectors; ++v)
             {
-                a1[v] = Lanes::load<W> (values[0] + v * W);
-                b0[v] = Lanes::load<W> (values[1] + v * W);
-                b1[v] = Lanes::load<W> (values[2] + v * W);
-                state[v] = Lanes::load<W> (values[3] + v * W);
-                group[v] = Lanes::load<W> (values[4] + v * W);
+                a1[v] = Lanes::load<W> (table + atA1 + v * W);
+                b0[v] = Lanes::load<W> (table + atB0 + v * W);
+                b1[v] = Lanes::load<W> (table + atB1 + v * W);
+                group[v] = Lanes::load<W> (table + atGroup + v * W);
+                state[v] = Lanes::load<W> (states + v * W);
                 out[v] = Lanes::splat<W> (0.0);
             }
             for (int v = 0; v < entryVectors; ++v)
-                entrySign[v] = Lanes::load<W> (sign + v * W);
+                entrySign[v] = Lanes::load<W> (table + atSign + v * W);
         }
 
         void save (const BlockJob& job) const
         {
-            for (int lane = 0; lane < vectors * W; ++lane)
-                if (double* s = stateOf (job, lane))
-                    *s = state[lane / W][lane % W];
+            double states[lanes];
+            for (int v = 0; v < vectors; ++v)
+                Lanes::store<W> (states + v * W, state[v]);
+            for (int lane = 0; lane < lanes; ++lane)
+                if (double* s = stateOf (job, job.scratch.hilbertLanes, lane))
+                    *s = states[lane];
         }
 
         // What each lane takes in at this step: the previous output of the group before
@@ -131,34 +178,64 @@ namespace
                 return v == 0 ? Lanes::shiftIn<W, groupLanes> (fresh * entrySign[0], out[vectors - 1]) : out[v - 1];
         }
 
-        template <bool Masked, bool Folded>
-        void step (V fresh, double t, double frames)
+        // The group of vector v's lanes, where a vector holds lanes of one group only.
+        static constexpr int groupOf (int v)
         {
+            static_assert (groupLanes % W == 0);
+            return laneGroup (v * W);
+        }
+
+        template <bool Folded>
+        void update (int v, V x, bool keepIdle, int t, int frames)
+        {
+            V y, s;
+            if constexpr (Folded)
+            {
+                y = a1[v] * x + state[v];
+                s = x - a1[v] * y;
+            }
+            else
+            {
+                y = b0[v] * x + state[v];
+                s = b1[v] * x - a1[v] * y;
+            }
+            if (keepIdle)
+            {
+                // Lane group p is working on frame t - p, if that frame is in the chunk.
+                const V frame = (double) t - group[v];
+                state[v] = (frame >= 0.0 && frame < (double) frames) ? s : state[v];
+            }
+            else
+                state[v] = s;
+            out[v] = y;
+        }
+
+        // One step. While the wavefront fills or drains (Partial), a vector whose lanes lack
+        // a frame is skipped: its output is read next only by lanes that lack one too.
+        // Where a vector holds groups far apart, each lane is masked instead.
+        template <bool Partial, bool Folded>
+        void step (V fresh, int t, int frames)
+        {
+            // Unrolled whatever the count, so that the vectors stay in registers where
+            // they fit and every other access has a fixed address.
             V x[vectors];
+#pragma GCC unroll 64
             for (int v = 0; v < vectors; ++v)
                 x[v] = input (v, fresh);
+#pragma GCC unroll 64
             for (int v = 0; v < vectors; ++v)
             {
-                V y, s;
-                if constexpr (Folded)
+                if constexpr (Partial && groupLanes < W)
+                    update<Folded> (v, x[v], true, t, frames); // groups far apart share a vector
+                else if constexpr (Partial)
                 {
-                    y = a1[v] * x[v] + state[v];
-                    s = x[v] - a1[v] * y;
+                    // A vector holds lanes of one group here: all have a frame or none has.
+                    const int frame = t - groupOf (v);
+                    if (frame >= 0 && frame < frames)
+                        update<Folded> (v, x[v], false, t, frames);
                 }
                 else
-                {
-                    y = b0[v] * x[v] + state[v];
-                    s = b1[v] * x[v] - a1[v] * y;
-                }
-                if constexpr (Masked)
-                {
-                    // Lane group p is working on frame t - p, if that frame is in the chunk.
-                    const V frame = t - group[v];
-                    state[v] = (frame >= 0.0 && frame < frames) ? s : state[v];
-                }
-                else
-                    state[v] = s;
-                out[v] = y;
+                    update<Folded> (v, x[v], false, t, frames);
             }
         }
 

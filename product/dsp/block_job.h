@@ -24,7 +24,13 @@ struct BlockScratch
     double* level = nullptr;      // linked detector level, then the envelope
     double* gain = nullptr;       // linear gain
     double* slotFrames = nullptr; // slot k of frame n at k * capacity + n, while gliding
+    // The Hilbert pair's coefficients laid out in lanes, as the kernel last arranged them;
+    // kept from chunk to chunk, since the design changes only when this is reallocated.
+    double* hilbertLanes = nullptr;
 };
+
+// Room for the Hilbert lanes of any kernel and design the block path covers.
+constexpr int hilbertLaneTableSize = 512;
 
 struct BlockJob
 {

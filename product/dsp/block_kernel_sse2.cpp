@@ -1,8 +1,8 @@
 #include "block_kernels_x86.h"
 #include "block_pipeline.h"
+#include "vector_maths.h"
 
 #include <immintrin.h>
-#include <sleef.h>
 
 // The block-wise path that runs on every x86-64 CPU: SSE2, two doubles per vector.
 
@@ -15,15 +15,12 @@ namespace
         static constexpr int width = 2;
         using V = Lanes::Vec<width>;
         static V sqrt (V x) { return _mm_sqrt_pd (x); }
-        // The library's 3.5-ulp functions: without FMA its 1-ulp ones work in double-double
-        // arithmetic and took half the kernel's time, while the gain moves by a few parts
-        // in 10^15 at most. log10 and exp go through their base-2 forms, which come only
-        // at that accuracy.
-        static V log10 (V x) { return Sleef_log2d2_u35sse2 (x) * Lanes::log10Of2; }
-        static V exp (V x) { return Sleef_exp2d2_u35sse2 (x * Lanes::log2OfE); }
-        static V log (V x) { return Sleef_logd2_u35sse2 (x); }
+        // Inlined, within a unit or two in the last place (see vector_maths.h).
+        static V log10 (V x) { return Lanes::commonLog<width> (x); }
+        static V exp (V x) { return Lanes::naturalExp<width> (x); }
+        static V log (V x) { return Lanes::naturalLog<width> (x); }
         // 10^x, which the per-frame path takes as pow (10, x).
-        static V exp10 (V x) { return Sleef_exp10d2_u35sse2 (x); }
+        static V exp10 (V x) { return Lanes::exp10<width> (x); }
         template <int R>
         static V tile (Lanes::Vec<R> v) { return Lanes::tile<width, R> (v); }
     };

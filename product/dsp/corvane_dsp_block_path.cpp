@@ -38,7 +38,7 @@ void CorvaneDsp::allocateBlockScratch (int block)
     const int capacity = (std::clamp (block, shortestChunk, longestChunk) + 7) / 8 * 8;
     const int lanes = capacity * lanesPerFrame + overreach;
     const int slots = capacity * (int) Slot::count + overreach;
-    const auto size = (std::size_t) (laneArrays * lanes + slots) + alignmentInDoubles;
+    const auto size = (std::size_t) (laneArrays * lanes + slots + hilbertLaneTableSize) + alignmentInDoubles;
     auto storage = std::make_unique<double[]> (size);
 
     double* p = storage.get();
@@ -51,6 +51,7 @@ void CorvaneDsp::allocateBlockScratch (int block)
         p += lanes;
     }
     m.slotFrames = p;
+    m.hilbertLanes = p + slots; // zeroed: no layout kept yet
 
     blockScratchStorage = std::move (storage);
     blockScratch = m;

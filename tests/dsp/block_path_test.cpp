@@ -278,6 +278,30 @@ TEST (BlockPath, FloatMatchesReference)
     recordWorst (output, gain, needle);
 }
 
+// The kernels keep the Hilbert pair's coefficients arranged in lanes from block to block;
+// a new design must replace them, even one with as many sections (44.1 and 48 kHz).
+TEST (BlockPath, NewSampleRateNewCoefficients)
+{
+    for (const auto* kernel : kernelsThisCpuRuns())
+        for (const Layout layout : { Layout { 2, 2 }, Layout { 1, 1 } })
+        {
+            Random random (3);
+            Pair<double> pair (48000, 256, layout, kernel);
+            pair.where = kernel->name;
+            for (const double fs : { 48000.0, 44100.0, 96000.0, 88200.0 })
+            {
+                for (auto* dsp : { &pair.reference, &pair.block })
+                    dsp->prepareToPlay (fs, 256, layout.ins, layout.outs);
+                const Programme programme (random, layout.ins, 4096, fs);
+                for (int start = 0; start < 4096; start += 256)
+                    pair.process (programme, start, 256, layout.outs);
+                if (::testing::Test::HasFatalFailure())
+                    return;
+            }
+            EXPECT_LE (pair.output.relative, 1e-12) << kernel->name;
+        }
+}
+
 namespace
 {
 int kernelChunks = 0;
