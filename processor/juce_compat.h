@@ -7,17 +7,20 @@
 
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
+#if JUCE_MODULE_AVAILABLE_juce_audio_processors
+    #include <juce_audio_processors/juce_audio_processors.h>
+#endif
 
 namespace Quill::compat
 {
-// Multi-line JSON, two-space indent, UTF-8, no decimal places: JUCE 8's
-// JSON::FormatOptions with multi-line spacing; JUCE 7 writes the same layout.
+// Multi-line JSON, two-space indent, non-ASCII characters as \u escapes, doubles in
+// full: the layout JUCE 7 writes, asked of JUCE 8's JSON::FormatOptions.
 inline void writeJsonObject (juce::DynamicObject& object, juce::OutputStream& out)
 {
 #if JUCE_MAJOR_VERSION >= 8
     object.writeAsJSON (out, juce::JSON::FormatOptions {}
                                  .withSpacing (juce::JSON::Spacing::multiLine)
-                                 .withEncoding (juce::JSON::Encoding::utf8)
+                                 .withEncoding (juce::JSON::Encoding::ascii)
                                  .withMaxDecimalPlaces (0)
                                  .withIndentLevel (0));
 #else
@@ -36,4 +39,16 @@ inline float stringBoundsWidth (const juce::Font& font, const juce::String& text
     return glyphs.getBoundingBox (0, -1, true).getWidth();
 #endif
 }
+
+#if JUCE_MODULE_AVAILABLE_juce_audio_processors
+// Every plug-in format this build can host: JUCE 8 moved this out of the format manager.
+inline void addDefaultPluginFormats (juce::AudioPluginFormatManager& manager)
+{
+#if JUCE_MAJOR_VERSION >= 8
+    juce::addDefaultFormatsToManager (manager);
+#else
+    manager.addDefaultFormats();
+#endif
+}
+#endif
 } // namespace Quill::compat

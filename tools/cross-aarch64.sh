@@ -2,10 +2,12 @@
 # Builds for aarch64 Linux with Debian's cross toolchain and runs what it built under qemu.
 # qemu's speed means nothing here; the results do.
 #
-#   tools/cross-aarch64.sh --dsp   the JUCE-free DSP and its tests (build-aarch64-dsp/); CI runs this
-#   tools/cross-aarch64.sh         also the processor tests, the renderer and both plug-ins
-#                                  (build-aarch64/), and a render of the demo's side-chained
-#                                  bass compared with the x86-64 render in build/
+#   tools/cross-aarch64.sh --dsp   the JUCE-free DSP and its tests (build-aarch64-dsp/)
+#   tools/cross-aarch64.sh         the DSP, its tests and benchmark, the processor tests, the
+#                                  renderer and both plug-ins (build-aarch64/); runs the DSP
+#                                  and processor tests and compares a render of the demo's
+#                                  side-chained bass with the x86-64 render in build/. CI
+#                                  runs this.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 native="$root/build"
@@ -27,9 +29,18 @@ if [ "${1:-}" = --dsp ]; then
 fi
 
 build="$root/build-aarch64"
+# Debian's JUCE package is the build machine's: its modules are source, and its juceaide
+# runs natively. JUCE's LV2 helper is built for the target and run under qemu.
+juce_config="/usr/lib/$(gcc -dumpmachine)/cmake/JUCE-7.0.5"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCORVANE_BUILD_BENCHMARKS=OFF
-cmake --build "$build" --parallel "$(nproc)" --target dsp_tests processor_tests corvane-render Corvane_VST3 Corvane_LV2
+    -DJUCE_DIR="$juce_config" -DCORVANE_BUILD_BENCHMARKS=ON \
+    -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST
+cmake --build "$build" --parallel "$(nproc)" --target dsp_tests dsp_bench processor_tests corvane-render Corvane_VST3 Corvane_LV2
+for built in tests/dsp/dsp_tests bench/dsp_bench tests/processor/processor_tests tools/render/corvane-render \
+    product/Corvane_artefacts/Release/VST3/Corvane.vst3/Contents/aarch64-linux/Corvane.so \
+    product/Corvane_artefacts/Release/LV2/Corvane.lv2/libCorvane.so; do
+    file -L "$build/$built" | grep -q "ARM aarch64" || { echo "not built for aarch64: $built"; exit 1; }
+done
 run "$build/tests/dsp/dsp_tests" --gtest_brief=1
 run "$build/tests/processor/processor_tests" --gtest_brief=1
 

@@ -1,5 +1,7 @@
 #include "hosted_plugin.h"
 
+#include "juce_compat.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,7 +17,7 @@ juce::AudioPluginFormatManager& formats()
 {
     static juce::AudioPluginFormatManager manager;
     if (manager.getNumFormats() == 0)
-        manager.addDefaultFormats();
+        Quill::compat::addDefaultPluginFormats (manager);
     return manager;
 }
 

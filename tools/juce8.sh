@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the plug-ins and the processor, editor and host tests against JUCE 8 in
+# build-juce8/ and runs them. The JUCE 8 source folder is ../shared/juce-8.0.12 beside the
+# project (on the development and CI machines), or the folder given as the first argument;
+# without one the script says so and skips: a user's machine has only Debian's JUCE 7.0.5.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+juce="${1:-$root/../shared/juce-8.0.12}"
+build="$root/build-juce8"
+
+if [ ! -f "$juce/CMakeLists.txt" ]; then
+    echo "JUCE 8 checks skipped: no JUCE source folder at $juce"
+    exit 0
+fi
+juce="$(cd "$juce" && pwd)"
+
+"$root/tools/install-deps.sh"
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_JUCE_DIR="$juce" \
+    -DCORVANE_BUILD_BENCHMARKS=OFF
+cmake --build "$build" --parallel "$(nproc)" \
+    --target Corvane_VST3 Corvane_LV2 Corvane_Standalone processor_tests gui_tests host_tests
+
+header="$juce/modules/juce_core/system/juce_StandardHeader.h"
+version=$(awk '/^#define JUCE_(MAJOR_VERSION|MINOR_VERSION|BUILDNUMBER) /{ print $3 }' "$header" | paste -sd.)
+echo "Built against JUCE $version"
+
+display() { xvfb-run -a -s "-screen 0 1600x900x24" "$@"; }
+"$build/tests/processor/processor_tests" --gtest_brief=1
+"$build/tests/gui/gui_tests" --gtest_brief=1
+display "$build/tests/gui/gui_tests" --gtest_brief=1 --gtest_filter='EditorMenu.*'
+display "$build/tests/host/host_tests_artefacts/Release/CorvaneHostTests" --gtest_brief=1
