@@ -50,7 +50,7 @@ protected:
 
 TEST_F (BaseProcessorTest, FixedHostAnswers)
 {
-    EXPECT_EQ (processor.getName(), "Corvane");
+    EXPECT_EQ (processor.getName(), "Fixture") << "the product description's name";
     EXPECT_TRUE (processor.supportsDoublePrecisionProcessing());
     EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_FALSE (processor.acceptsMidi() || processor.producesMidi() || processor.isMidiEffect());
