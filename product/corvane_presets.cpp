@@ -97,7 +97,7 @@ namespace
 
     constexpr bool inProgramOrder()
     {
-        for (size_t p = 0; p < std::size (programs); ++p)
+        for (std::size_t p = 0; p < std::size (programs); ++p)
             if (programs[p].index != (int) p)
                 return false;
         return true;
@@ -107,7 +107,7 @@ namespace
     constexpr std::array<CorvanePresetInfo, std::size (programs)> withValues()
     {
         std::array<CorvanePresetInfo, std::size (programs)> presets {};
-        for (size_t p = 0; p < presets.size(); ++p)
+        for (std::size_t p = 0; p < presets.size(); ++p)
             presets[p] = { programs[p].index, programs[p].name, normalisedValues (programs[p].settings) };
         return presets;
     }

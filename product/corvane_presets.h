@@ -4,6 +4,7 @@
 #include "parameter_index.h"
 
 #include <array>
+#include <cstddef>
 
 namespace Quill
 {
