@@ -11,13 +11,11 @@ mapfile -t files < <(git ls-files '*.cpp' '*.h' '*.c' \
     | grep -v -E '^(tests/dsp/golden_signal_path\.h|bench/copy_through\.lv2/)')
 
 if [[ "${1:-}" == "--check" ]]; then
-    status=0
-    for f in "${files[@]}"; do
-        if ! clang-format-14 --dry-run --Werror "$f" 2>/dev/null; then
-            echo "not formatted: $f (tools/format.sh fixes it)"
-            status=1
-        fi
-    done
-    exit "$status"
+    if ! report="$(clang-format-14 --dry-run --Werror "${files[@]}" 2>&1)"; then
+        grep -o -E '^[^: ]+:[0-9]+:[0-9]+: error' <<<"$report" | cut -d: -f1 | sort -u | sed 's/^/not formatted: /'
+        echo "tools/format.sh formats them"
+        exit 1
+    fi
+    exit 0
 fi
 clang-format-14 -i "${files[@]}"
