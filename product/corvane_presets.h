@@ -39,8 +39,9 @@ namespace ProgramValues
     // (0.666667 for "Vintage"); they stay so, bit for bit, for hosts that compare them.
     constexpr float choiceFraction (int index, int count)
     {
-        const double fraction = (double) index / (double) (count - 1);
-        return (float) ((double) (long long) (fraction * 1e6 + 0.5) / 1e6);
+        const double millionths = (double) index / (double) (count - 1) * 1e6;
+        const auto whole = (long long) millionths; // not negative: truncation is the floor
+        return (float) ((double) (whole + (millionths - (double) whole >= 0.5 ? 1 : 0)) / 1e6);
     }
 
     struct Switch
