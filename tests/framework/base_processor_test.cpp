@@ -239,6 +239,7 @@ TEST_F (BaseProcessorTest, BypassWithoutLatencyClearsOnlyOutputsWithoutMainInput
         juce::MidiBuffer midi;
         processor.processBlockBypassed (buffer, midi);
         std::vector<float> firstSamples;
+        firstSamples.reserve ((size_t) numChannels);
         for (int c = 0; c < numChannels; ++c)
             firstSamples.push_back (buffer.getSample (c, 15));
         return firstSamples;

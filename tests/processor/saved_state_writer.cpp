@@ -45,6 +45,7 @@ juce::String numbers (const std::vector<float>& values)
 std::vector<float> normalisedValues (Quill::BaseProcessor& processor)
 {
     std::vector<float> values;
+    values.reserve ((size_t) processor.numParameters);
     for (int k = 0; k < processor.numParameters; ++k)
         values.push_back (processor.parameterState.getParameter (processor.parameterIds[(size_t) k])->getValue());
     return values;
