@@ -119,6 +119,7 @@ void runSteady (benchmark::State& state, Path path, const Case& c)
 
     std::vector<const Sample*> in ((size_t) c.ins);
     std::vector<Sample*> out;
+    out.reserve (output.size());
     for (auto& channel : output)
         out.push_back (channel.data());
 
@@ -185,9 +186,9 @@ const bool registered = []
     const Settings filters { { Param::scLowFreq, 0.4f }, { Param::scHighFreq, 0.3f }, { Param::threshold, 0.8f } };
     add<float> ("stereo/default/float", {});
     add<double> ("stereo/default/double", {});
-    add<float> ("stereo/peak/float", { 2, 2, { { Param::detector, 1.0f } } });
-    add<float> ("stereo/vintage/float", { 2, 2, { { Param::detector, 2.0f } } });
-    add<float> ("stereo/rms/float", { 2, 2, { { Param::detector, 3.0f } } });
+    add<float> ("stereo/peak/float", { 2, 2, { { Param::detector, (float) Quill::DetectorMode::peak } } });
+    add<float> ("stereo/vintage/float", { 2, 2, { { Param::detector, (float) Quill::DetectorMode::vintage } } });
+    add<float> ("stereo/rms/float", { 2, 2, { { Param::detector, (float) Quill::DetectorMode::rms } } });
     add<float> ("stereo/unlinked/float", { 2, 2, { { Param::scLink, 0.0f } } });
     add<float> ("stereo/filters_on/float", { 2, 2, filters });
     add<float> ("stereo/hard_knee_20_to_1/float",
@@ -198,7 +199,7 @@ const bool registered = []
     add<double> ("sidechain_4in_2out/double", { 4, 2, { { Param::extSc, 1.0f } } });
     add<float> ("mono/default/float", { 1, 1 });
     add<double> ("mono/default/double", { 1, 1 });
-    add<float> ("mono/peak/float", { 1, 1, { { Param::detector, 1.0f } } });
+    add<float> ("mono/peak/float", { 1, 1, { { Param::detector, (float) Quill::DetectorMode::peak } } });
     for (int block : { 32, 64, 128 })
     {
         add<float> ("stereo/default/float/block" + std::to_string (block), { 2, 2, {}, {}, block });

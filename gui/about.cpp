@@ -1,7 +1,6 @@
 #include "about.h"
 
 #include "CommonBinaryData.h"
-#include "PluginBinaryData.h"
 #include "filmstrip.h"
 #include "juce_compat.h"
 #include "product_info.h"
@@ -13,7 +12,7 @@ About::About()
 {
     setOpaque (true);
 
-    aboutImage.setImage (loadImage (PluginBinaryData::About_png, PluginBinaryData::About_pngSize));
+    aboutImage.setImage (loadPluginImage (pictureId));
     aboutImage.addMouseListener (this, false);
     addAndMakeVisible (aboutImage);
 
@@ -45,7 +44,7 @@ void About::paint (juce::Graphics& g)
 void About::resized()
 {
     aboutImage.setBounds (getLocalBounds());
-    versionLabel.setBounds (getWidth() - versionLabel.getWidth() - 115, 115, versionLabel.getWidth(),
-                            versionLabel.getHeight());
+    versionLabel.setBounds (getWidth() - versionLabel.getWidth() - versionLineInset, versionLineInset,
+                            versionLabel.getWidth(), versionLabel.getHeight());
 }
 } // namespace Quill

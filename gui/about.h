@@ -16,6 +16,12 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
 
+    // The about picture in the product's set.
+    static constexpr const char* pictureId = "About_png";
+    // Until the product moves it, the version line sits this far in from the top and the
+    // right edge.
+    static constexpr int versionLineInset = 115;
+
     juce::Label versionLabel;
     juce::ImageComponent aboutImage { "AboutBackground" };
     juce::String versionText;

@@ -1,6 +1,5 @@
 #include "base_editor.h"
 
-#include "PluginBinaryData.h"
 #include "base_processor.h"
 #include "web_addresses.h"
 #include "widgets/filmstrip.h"
@@ -27,7 +26,7 @@ BaseEditor::BaseEditor (BaseProcessor& owner)
     setOpaque (true);
     preloadPluginImages();
 
-    const auto panel = loadImage (PluginBinaryData::Background_png, PluginBinaryData::Background_pngSize);
+    const auto panel = loadPluginImage (panelPictureId);
     baseWidth = panel.getWidth() / 2;
     baseHeight = panel.getHeight() / 2 + footerHeight;
     setBounds (0, 0, baseWidth, baseHeight);
@@ -45,7 +44,7 @@ BaseEditor::BaseEditor (BaseProcessor& owner)
     settingsButton.setImage (loadCommonImage ("settings_png"), 2);
     settingsButton.onClick = [this] { menu.show(); };
 
-    aboutButton.setBounds (115, 105, 75, 75);
+    aboutButton.setBounds (defaultAboutHotSpot);
     addAndMakeVisible (aboutButton);
     aboutButton.onClick = [this] { about.toFront (true); };
     addAndMakeVisible (about);

@@ -32,6 +32,11 @@ public:
     int getControlParameterIndex (juce::Component& control) override;
     void timerCallback() override;
 
+    // The panel picture in the product's set; the window is half its size plus the footer.
+    static constexpr const char* panelPictureId = "Background_png";
+    // Where the about panel opens until the product editor moves the hot spot.
+    static inline const juce::Rectangle<int> defaultAboutHotSpot { 115, 105, 75, 75 };
+
     BaseProcessor& processor;
     const int footerHeight = 29;
     Menu menu;

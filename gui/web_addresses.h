@@ -1,12 +1,13 @@
 #pragma once
 
+#include "product_description.h"
+
 #include <juce_core/juce_core.h>
 
-// The maker's web pages the editor opens. The site itself is the company website the
-// plug-in is built with (one setting in the build); the pages hang off it.
+// The maker's web pages the editor opens: the site the product names, and pages on it.
 namespace Quill::WebAddresses
 {
-inline juce::String makerSite() { return JucePlugin_ManufacturerWebsite; }
+inline juce::String makerSite() { return productDescription().makerSite; }
 inline juce::String accountPage() { return makerSite() + "/account/downloads"; }
 inline juce::String manualFolder() { return makerSite() + "/manuals/"; }
 } // namespace Quill::WebAddresses

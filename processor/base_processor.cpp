@@ -1,6 +1,7 @@
 #include "base_processor.h"
 
 #include "juce_compat.h"
+#include "product_description.h"
 
 namespace Quill
 {
@@ -14,7 +15,7 @@ BaseProcessor::~BaseProcessor() = default;
 
 const juce::String BaseProcessor::getName() const
 {
-    return "Corvane";
+    return productDescription().name;
 }
 
 bool BaseProcessor::formatChanged (double sampleRate, int samplesPerBlock, int ins, int outs, int mainIns) const

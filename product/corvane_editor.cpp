@@ -51,7 +51,7 @@ CorvaneEditor::CorvaneEditor (CorvaneProcessor& owner)
     addKnobs();
     addNeedleMeter();
     if (! isTimerRunning())
-        startTimer (41);
+        startTimer (meterRefreshMs);
 
     backgroundOn = loadImage (PluginBinaryData::Background_png, PluginBinaryData::Background_pngSize);
     backgroundOff = loadImage (PluginBinaryData::BackgroundOff_png, PluginBinaryData::BackgroundOff_pngSize);
@@ -98,7 +98,7 @@ void CorvaneEditor::addMeterSwitchLamps()
         auto* lamp = new Toggle (c.resource, centreAndSize (c));
         lamp->inverted = true;
         prepareColumns (*lamp, c);
-        lamp->setRadioGroupId (1001);
+        lamp->setRadioGroupId (meterLampRadioGroup);
         meterSwitchLamps.add (lamp);
         lamp->onClick = [this, choice = (float) c.choice]
         {

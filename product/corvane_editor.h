@@ -15,6 +15,12 @@ public:
     explicit CorvaneEditor (CorvaneProcessor& processor);
     ~CorvaneEditor() override;
 
+    // How often the needle follows the DSP's meter: about 24 times a second.
+    static constexpr int meterRefreshMs = 41;
+    // The "Meter Switch" lamps light one at a time, as one radio group (any ID no other
+    // button of the panel uses).
+    static constexpr int meterLampRadioGroup = 1001;
+
     juce::HashMap<int, juce::ParameterAttachment*> attachmentsByIndex;
     juce::OwnedArray<juce::Component> meterSwitchLamps;
     ImageMeter* vuMeter = nullptr; // owned by the base editor's meters

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "detector_and_meter_modes.h"
 #include "parameter_index.h"
 
 #include <array>
@@ -64,32 +65,35 @@ inline constexpr int versionLineRightInset = 140;
 inline constexpr int versionLineY = 15;
 
 namespace P = CorvaneParam;
+namespace M = MeterMode;
 using W = Widget;
 
 // In the editor's creation order, back to front.
+// clang-format off
 inline constexpr std::array<Control, 21> controls { {
-    { W::toggle,      P::power,          -1,  129,  58,  28,  29, "PowerLed_png",    2,   1, "POWER" },
-    { W::toggle,      P::scFilterInvert, -1,  286, 140,  28,  29, "Led_png",         2,   2, "INVERT" },
-    { W::toggle,      P::scListen,       -1,  445,  58,  28,  29, "Led_png",         2,   2, "LISTEN" },
-    { W::toggle,      P::extSc,          -1,  445, 217,  28,  29, "Led_png",         2,   2, "EXT SC" },
-    { W::meterLamp,   P::meterSwitch,     0, 1031, 167,  19,  19, "MeterLed_png",    2,   2, "IN" },
-    { W::meterLamp,   P::meterSwitch,     1, 1053, 167,  19,  19, "MeterLed_png",    2,   2, "OUT" },
-    { W::meterLamp,   P::meterSwitch,     2, 1076, 167,  19,  19, "MeterLed_png",    2,   2, "GR" },
-    { W::knob,        P::scLink,         -1,  128, 141,  96,  96, "KnobGreenA_png",  101, 2, "SC LINK" },
-    { W::knob,        P::scLowFreq,      -1,  234,  83,  96,  96, "KnobSilverA_png", 101, 1, "LOW FREQ" },
-    { W::knob,        P::scLowQ,         -1,  234, 198,  96,  96, "KnobSilverA_png", 101, 1, "LOW Q" },
-    { W::knob,        P::scHighFreq,     -1,  340,  83,  96,  96, "KnobSilverA_png", 101, 1, "HIGH FREQ" },
-    { W::knob,        P::scHighQ,        -1,  340, 198,  96,  96, "KnobSilverA_png", 101, 1, "HIGH Q" },
-    { W::knob,        P::attack,         -1,  549,  83,  96,  96, "KnobSilverB_png", 101, 1, "ATTACK" },
-    { W::knob,        P::release,        -1,  549, 198,  96,  96, "KnobSilverB_png", 101, 1, "RELEASE" },
-    { W::knob,        P::threshold,      -1,  656, 141,  96,  96, "KnobGreenA_png",  101, 2, "THRESHOLD" },
-    { W::selector,    P::detector,       -1,  445, 141,  96,  96, "KnobGreenB_png",  4,   1, "DETECTOR" },
-    { W::knob,        P::ratio,          -1,  761,  83,  96,  96, "KnobSilverC_png", 101, 1, "RATIO" },
-    { W::knob,        P::knee,           -1,  761, 198,  96,  96, "KnobSilverC_png", 101, 1, "KNEE" },
-    { W::knob,        P::makeUpGain,     -1,  866,  83,  96,  96, "KnobSilverC_png", 101, 1, "MAKE-UP" },
-    { W::knob,        P::mix,            -1,  866, 198,  96,  96, "KnobSilverC_png", 101, 1, "MIX" },
-    { W::needleMeter, -1,                 0, 1053,  95, 202, 115, "VUMeter_png",     101, 1, "" },
+    { W::toggle,      P::power,           -1,                 129,  58,  28,  29, "PowerLed_png",    2,   1, "POWER" },
+    { W::toggle,      P::scFilterInvert,  -1,                 286, 140,  28,  29, "Led_png",         2,   2, "INVERT" },
+    { W::toggle,      P::scListen,        -1,                 445,  58,  28,  29, "Led_png",         2,   2, "LISTEN" },
+    { W::toggle,      P::extSc,           -1,                 445, 217,  28,  29, "Led_png",         2,   2, "EXT SC" },
+    { W::meterLamp,   P::meterSwitch,     M::in,             1031, 167,  19,  19, "MeterLed_png",    2,   2, "IN" },
+    { W::meterLamp,   P::meterSwitch,     M::out,            1053, 167,  19,  19, "MeterLed_png",    2,   2, "OUT" },
+    { W::meterLamp,   P::meterSwitch,     M::gainReduction,  1076, 167,  19,  19, "MeterLed_png",    2,   2, "GR" },
+    { W::knob,        P::scLink,          -1,                 128, 141,  96,  96, "KnobGreenA_png",  101, 2, "SC LINK" },
+    { W::knob,        P::scLowFreq,       -1,                 234,  83,  96,  96, "KnobSilverA_png", 101, 1, "LOW FREQ" },
+    { W::knob,        P::scLowQ,          -1,                 234, 198,  96,  96, "KnobSilverA_png", 101, 1, "LOW Q" },
+    { W::knob,        P::scHighFreq,      -1,                 340,  83,  96,  96, "KnobSilverA_png", 101, 1, "HIGH FREQ" },
+    { W::knob,        P::scHighQ,         -1,                 340, 198,  96,  96, "KnobSilverA_png", 101, 1, "HIGH Q" },
+    { W::knob,        P::attack,          -1,                 549,  83,  96,  96, "KnobSilverB_png", 101, 1, "ATTACK" },
+    { W::knob,        P::release,         -1,                 549, 198,  96,  96, "KnobSilverB_png", 101, 1, "RELEASE" },
+    { W::knob,        P::threshold,       -1,                 656, 141,  96,  96, "KnobGreenA_png",  101, 2, "THRESHOLD" },
+    { W::selector,    P::detector,        -1,                 445, 141,  96,  96, "KnobGreenB_png",  4,   1, "DETECTOR" },
+    { W::knob,        P::ratio,           -1,                 761,  83,  96,  96, "KnobSilverC_png", 101, 1, "RATIO" },
+    { W::knob,        P::knee,            -1,                 761, 198,  96,  96, "KnobSilverC_png", 101, 1, "KNEE" },
+    { W::knob,        P::makeUpGain,      -1,                 866,  83,  96,  96, "KnobSilverC_png", 101, 1, "MAKE-UP" },
+    { W::knob,        P::mix,             -1,                 866, 198,  96,  96, "KnobSilverC_png", 101, 1, "MIX" },
+    { W::needleMeter, -1,                 needleMeterIndex,  1053,  95, 202, 115, "VUMeter_png",     101, 1, "" },
 } };
+// clang-format on
 
 // The control bound to a parameter (the first one, for "Meter Switch"), or null.
 constexpr const Control* findControl (int parameterIndex)

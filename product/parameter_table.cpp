@@ -7,6 +7,9 @@ namespace Quill
 using Kind = CorvaneParameterInfo::Kind;
 namespace T = ParameterTexts;
 
+// The choices of "Detector" and "Meter Switch" are in the order of DetectorMode and
+// MeterMode (detector_and_meter_modes.h): the DSP takes a choice's index as its mode.
+// clang-format off
 const std::array<CorvaneParameterInfo, CorvaneParam::count> corvaneParameters { {
     { CorvaneParam::power,          "Power",            Kind::choice,  1.0f, { "Off", "On" } },
     { CorvaneParam::scLowFreq,      "SC Low Freq",      Kind::ownText, 0.0f, {}, T::lowFreqText, T::lowFreqValue },
@@ -27,6 +30,7 @@ const std::array<CorvaneParameterInfo, CorvaneParam::count> corvaneParameters { 
     { CorvaneParam::mix,            "Mix",              Kind::percent, 1.0f },
     { CorvaneParam::meterSwitch,    "Meter Switch",     Kind::choice,  2.0f, { "In", "Out", "GR" } },
 } };
+// clang-format on
 
 juce::StringArray CorvaneParameterInfo::choiceList() const
 {

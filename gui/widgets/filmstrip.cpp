@@ -1,8 +1,8 @@
 #include "filmstrip.h"
 
 #include "CommonBinaryData.h"
-#include "PluginBinaryData.h"
 #include "png_decoder.h"
+#include "product_description.h"
 
 #include <algorithm>
 #include <atomic>
@@ -29,7 +29,7 @@ juce::Image loadImage (const void* data, int size)
 juce::Image loadPluginImage (const juce::String& identifier)
 {
     int size = 0;
-    const char* data = PluginBinaryData::getNamedResource (identifier.toRawUTF8(), size);
+    const char* data = productDescription().pictures.getNamedResource (identifier.toRawUTF8(), size);
     return loadImage (data, size);
 }
 
@@ -43,12 +43,13 @@ juce::Image loadCommonImage (const juce::String& identifier)
 void preloadPluginImages()
 {
     struct Resource { const char* data; int size; };
+    const auto& set = productDescription().pictures;
     std::vector<Resource> pictures;
-    for (int i = 0; i < PluginBinaryData::namedResourceListSize; ++i)
+    for (int i = 0; i < set.count; ++i)
     {
         Resource r { nullptr, 0 };
-        r.data = PluginBinaryData::getNamedResource (PluginBinaryData::namedResourceList[i], r.size);
-        if (r.data != nullptr && juce::String (PluginBinaryData::originalFilenames[i]).endsWithIgnoreCase (".png"))
+        r.data = set.getNamedResource (set.identifiers[i], r.size);
+        if (r.data != nullptr && juce::String (set.fileNames[i]).endsWithIgnoreCase (".png"))
             pictures.push_back (r);
     }
     std::sort (pictures.begin(), pictures.end(), [] (auto& a, auto& b) { return a.size > b.size; });

@@ -18,6 +18,14 @@ namespace Quill::BlockPath
 {
 namespace
 {
+    // The newest group enters the envelope step while the group this many before it is
+    // written out: five steps behind the first.
+    constexpr int pipelineDepth = 5;
+    // The "shared" flags of the groups in flight, in a ring indexed by group number: a
+    // power of two, so that the index is a mask, larger than the groups in flight.
+    constexpr int ringSize = 8;
+    static_assert (ringSize > pipelineDepth && (ringSize & (ringSize - 1)) == 0);
+
     template <class Isa, int CH, class Slots>
     struct GroupCurve
     {
@@ -25,7 +33,7 @@ namespace
         using V = Lanes::Vec<W>;
         using Curve = StaticCurve<Isa, Slots>;
         const Curve curve;
-        bool shared[8] {}; // by group, for the groups in flight
+        bool shared[ringSize] {}; // by group, for the groups in flight
 
         // Packs group g's envelopes when both channels' agree bit for bit in every frame.
         void share (int g)
@@ -34,7 +42,7 @@ namespace
             const double* level = curve.m.level + g * W * CH;
             for (int i = 0; same && i < W * CH; i += 2)
                 same = sameBits (level[i], level[i + 1]);
-            shared[g & 7] = same;
+            shared[g & (ringSize - 1)] = same;
             if constexpr (CH == 2)
                 if (same)
                 {
@@ -48,7 +56,7 @@ namespace
         void run (int g, const Step& step) const
         {
             const int lane = g * W * CH;
-            if (shared[g & 7])
+            if (shared[g & (ringSize - 1)])
                 step.template operator()<1> (curve, lane, g * W);
             else
                 for (int j = 0; j < CH; ++j)
@@ -59,7 +67,7 @@ namespace
         void unshare (int g) const
         {
             if constexpr (CH == 2)
-                if (shared[g & 7])
+                if (shared[g & (ringSize - 1)])
                 {
                     double* gain = curve.m.gain + g * W * CH;
                     const V packed = Lanes::load<W> (gain);
@@ -86,9 +94,9 @@ namespace
         const auto gainExponent = [] <int R> (const Curve& c, int lane, int at) { c.template gainExponent<R> (lane, at); };
         const auto linearGain = [] <int R> (const Curve& c, int lane, int at) { c.template linearGain<R> (lane, at); };
 
-        // The needle's frames of group g - 5 are spread over the pass, between the steps.
+        // The needle's frames of the group being written are spread over the pass, between the steps.
         constexpr int quarter = W / 4 > 0 ? W / 4 : 1;
-        for (int g = 0; g < groups + 5; ++g)
+        for (int g = 0; g < groups + pipelineDepth; ++g)
         {
             if (inRange (g))
             {
@@ -111,8 +119,8 @@ namespace
             }
             writer.moveNeedle (3 * quarter, W);
             writer.targetCount = 0;
-            if (inRange (g - 5))
-                writer.run ((g - 5) * W, countOf (g - 5));
+            if (inRange (g - pipelineDepth))
+                writer.run ((g - pipelineDepth) * W, countOf (g - pipelineDepth));
         }
         writer.moveNeedle (0, W);
         envelope.save (job);

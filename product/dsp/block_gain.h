@@ -19,16 +19,16 @@ namespace
     {
         using V = Lanes::Vec<Isa::width>;
         constexpr int W = Isa::width;
-        if constexpr (Mode == 0)
+        if constexpr (Mode == DetectorMode::hilbert)
         {
             const V a = Lanes::load<W> (m.pathA + first), b = Lanes::load<W> (m.pathB + first);
             return Isa::sqrt (a * a + b * b) * 0.5;
         }
-        else if constexpr (Mode == 1)
+        else if constexpr (Mode == DetectorMode::peak)
             return Lanes::magnitude<W> (Lanes::load<W> (m.filtered + first));
-        else if constexpr (Mode == 2)
+        else if constexpr (Mode == DetectorMode::vintage)
             return Lanes::maxOf (Lanes::load<W> (m.filtered + first), Lanes::splat<W> (0.0));
-        else if constexpr (Mode == 3)
+        else if constexpr (Mode == DetectorMode::rms)
             return Isa::sqrt (Lanes::load<W> (m.meanSquare + first));
         else
             return Lanes::splat<W> (0.0);

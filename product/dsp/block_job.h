@@ -1,5 +1,6 @@
 #pragma once
 
+#include "detector_and_meter_modes.h"
 #include "dsp.h"
 
 #include <span>
@@ -53,12 +54,12 @@ struct BlockJob
     double* hilbertStateA = nullptr; // section k of channel c at k * channels + c
     double* hilbertStateB = nullptr;
 
-    int detectorMode = 0;
+    int detectorMode = DetectorMode::hilbert;
     double inverseChannels = 0.0;
     const double* envelopeCoeffs = nullptr; // attack, release
     double* envelope = nullptr;
 
-    int meterMode = 0;
+    int meterMode = MeterMode::in;
     double meterRestPosition = 0.0, meterLevelScale = 0.0, meterCoeff = 0.0;
     double needle = 0.0;  // carried from chunk to chunk
     double minGain = 1.0; // of the latest frame

@@ -73,9 +73,9 @@ namespace
     {
         switch (job.meterMode)
         {
-            case 0: return (f.peakIn * job.meterLevelScale) * job.meterRestPosition;
-            case 1: return (f.peakOut * job.meterLevelScale) * job.meterRestPosition;
-            case 2: return f.minGain * job.meterRestPosition;
+            case MeterMode::in: return (f.peakIn * job.meterLevelScale) * job.meterRestPosition;
+            case MeterMode::out: return (f.peakOut * job.meterLevelScale) * job.meterRestPosition;
+            case MeterMode::gainReduction: return f.minGain * job.meterRestPosition;
             default: return Lanes::splat<W> (0.0);
         }
     }

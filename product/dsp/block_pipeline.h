@@ -47,10 +47,10 @@ namespace
     {
         switch (job.detectorMode)
         {
-            case 0: detectAndLink<Isa, CH, 0> (job, slots, frames); break;
-            case 1: detectAndLink<Isa, CH, 1> (job, slots, frames); break;
-            case 2: detectAndLink<Isa, CH, 2> (job, slots, frames); break;
-            case 3: detectAndLink<Isa, CH, 3> (job, slots, frames); break;
+            case DetectorMode::hilbert: detectAndLink<Isa, CH, DetectorMode::hilbert> (job, slots, frames); break;
+            case DetectorMode::peak: detectAndLink<Isa, CH, DetectorMode::peak> (job, slots, frames); break;
+            case DetectorMode::vintage: detectAndLink<Isa, CH, DetectorMode::vintage> (job, slots, frames); break;
+            case DetectorMode::rms: detectAndLink<Isa, CH, DetectorMode::rms> (job, slots, frames); break;
             default: detectAndLink<Isa, CH, -1> (job, slots, frames); break;
         }
     }

@@ -42,7 +42,7 @@ void CorvaneDsp::prepareToPlay (double rate, int block, int ins, int outs)
         reinitialise (rate, block, ins, outs, mainIns);
 
     resetRunningState();
-    meterValue.store (meterMode == 2 ? meterRestPosition : 0.0, std::memory_order_relaxed);
+    meterValue.store (meterMode == MeterMode::gainReduction ? meterRestPosition : 0.0, std::memory_order_relaxed);
     minGain = 1.0;
 }
 
@@ -71,12 +71,12 @@ void CorvaneDsp::reinitialise (double rate, int block, int ins, int outs, int ma
     lowCutQRaw = 0.0f;
     highCutFreqRaw = 1.0f;
     highCutQRaw = 0.0f;
-    detectorMode = 0;
+    detectorMode = DetectorMode::hilbert;
 
     resetTargets();
     envelopeCoeffs[0] = Mapping::onePoleCoefficient (rate * defaultAttackSeconds);
     envelopeCoeffs[1] = Mapping::onePoleCoefficient (rate * defaultReleaseSeconds);
-    meterMode = 2;
+    meterMode = MeterMode::gainReduction;
     prepared = true;
 }
 
@@ -91,8 +91,8 @@ void CorvaneDsp::designHilbert()
     // previous arrays intact.
     auto coeffsA = std::make_unique<BiquadCoefficients[]> ((size_t) countA);
     auto coeffsB = std::make_unique<BiquadCoefficients[]> ((size_t) countB);
-    auto stateA = std::make_unique<double[]> ((size_t) (countA * channels));
-    auto stateB = std::make_unique<double[]> ((size_t) (countB * channels));
+    auto stateA = std::make_unique<double[]> ((size_t) countA * (size_t) channels);
+    auto stateB = std::make_unique<double[]> ((size_t) countB * (size_t) channels);
     std::copy (design.pathA.begin(), design.pathA.end(), coeffsA.get());
     std::copy (design.pathB.begin(), design.pathB.end(), coeffsB.get());
 
@@ -176,7 +176,7 @@ bool CorvaneDsp::sanitiseRunningState (int ch)
         visit (hilbertStateB[(size_t) i]);
 
     if (! std::isfinite (meterValue.load (std::memory_order_relaxed)))
-        meterValue.store (meterMode == 2 ? meterRestPosition : 0.0, std::memory_order_relaxed);
+        meterValue.store (meterMode == MeterMode::gainReduction ? meterRestPosition : 0.0, std::memory_order_relaxed);
     return finite;
 }
 } // namespace Quill

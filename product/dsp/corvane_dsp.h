@@ -56,7 +56,7 @@ public:
     std::array<double, Slot::count> smoothed {};
     std::array<double, Slot::count> targets {};
 
-    int32_t meterMode = 2; // 0 "In", 1 "Out", 2 "GR"
+    int32_t meterMode = MeterMode::gainReduction;
     double meterRestPosition = 0.71;
     double meterLevelScale = 5.011872336272722; // +14 dB: a -14 dBFS peak rests the needle at 0.71
     std::atomic<double> meterValue { 0.71 };   // needle position, read by the editor's timer
@@ -65,7 +65,7 @@ public:
     std::array<std::array<double, 2>, maxChannels> lowCutState {};
     std::array<std::array<double, 2>, maxChannels> highCutState {};
 
-    int32_t detectorMode = 0; // 0 "Hilbert", 1 "Peak", 2 "Vintage", 3 "RMS"
+    int32_t detectorMode = DetectorMode::hilbert;
     double rmsCoeff = 0.0;
     std::array<double, maxChannels> rmsState {};
 

@@ -132,10 +132,10 @@ double CorvaneDsp::detect (int c, double f)
 
     switch (detectorMode)
     {
-        case 0: return std::sqrt (a * a + b * b) * 0.5;
-        case 1: return std::abs (f);
-        case 2: return std::max (f, 0.0);
-        case 3: return std::sqrt (rmsState[k]);
+        case DetectorMode::hilbert: return std::sqrt (a * a + b * b) * 0.5;
+        case DetectorMode::peak: return std::abs (f);
+        case DetectorMode::vintage: return std::max (f, 0.0);
+        case DetectorMode::rms: return std::sqrt (rmsState[k]);
         default: return 0.0;
     }
 }
@@ -177,9 +177,9 @@ void CorvaneDsp::advanceNeedle (int32_t mode, double peakIn, double peakOut)
     double target = 0.0;
     switch (mode)
     {
-        case 0: target = (peakIn * meterLevelScale) * meterRestPosition; break;
-        case 1: target = (peakOut * meterLevelScale) * meterRestPosition; break;
-        case 2: target = minGain * meterRestPosition; break;
+        case MeterMode::in: target = (peakIn * meterLevelScale) * meterRestPosition; break;
+        case MeterMode::out: target = (peakOut * meterLevelScale) * meterRestPosition; break;
+        case MeterMode::gainReduction: target = minGain * meterRestPosition; break;
         default: break;
     }
     const double needle = meterValue.load (std::memory_order_relaxed);

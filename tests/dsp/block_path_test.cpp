@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -104,7 +105,7 @@ void recordWorst (double output, double gain, double needle)
 
 bool sameBits (double a, double b)
 {
-    return std::memcmp (&a, &b, sizeof a) == 0;
+    return std::bit_cast<uint64_t> (a) == std::bit_cast<uint64_t> (b);
 }
 
 // Largest difference seen, relative to a scale of the compared values.
@@ -346,6 +347,7 @@ TEST (BlockPath, LayoutsItCovers)
         std::vector<std::vector<double>> buffer ((size_t) std::max ({ c.ins, c.outs, 1 }),
                                                  std::vector<double> ((size_t) c.hostBlock, 0.1));
         std::vector<double*> pointers;
+        pointers.reserve (buffer.size());
         for (auto& channel : buffer)
             pointers.push_back (channel.data());
         rig.dsp.processDouble (c.hostBlock, pointers.data(), pointers.data());

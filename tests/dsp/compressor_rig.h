@@ -64,6 +64,7 @@ struct CompressorRig
         Channels result ((size_t) bufferChannels(), std::vector<double> ((size_t) frames));
         std::vector<std::vector<Sample>> buffer ((size_t) bufferChannels(), std::vector<Sample> ((size_t) blockSize));
         std::vector<Sample*> pointers;
+        pointers.reserve (buffer.size());
         for (auto& channel : buffer)
             pointers.push_back (channel.data());
 

@@ -50,7 +50,7 @@ protected:
 
 TEST_F (BaseProcessorTest, FixedHostAnswers)
 {
-    EXPECT_EQ (processor.getName(), "Corvane");
+    EXPECT_EQ (processor.getName(), "Fixture") << "the product description's name";
     EXPECT_TRUE (processor.supportsDoublePrecisionProcessing());
     EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_FALSE (processor.acceptsMidi() || processor.producesMidi() || processor.isMidiEffect());
@@ -239,6 +239,7 @@ TEST_F (BaseProcessorTest, BypassWithoutLatencyClearsOnlyOutputsWithoutMainInput
         juce::MidiBuffer midi;
         processor.processBlockBypassed (buffer, midi);
         std::vector<float> firstSamples;
+        firstSamples.reserve ((size_t) numChannels);
         for (int c = 0; c < numChannels; ++c)
             firstSamples.push_back (buffer.getSample (c, 15));
         return firstSamples;

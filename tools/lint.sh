@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Checks the house style: clang-format on every file we own (tools/format.sh --check),
+# then clang-tidy (.clang-tidy) on every translation unit of the framework and the
+# product in BUILD's compile_commands.json (default build/), with findings in our own headers too and
+# never in JUCE's. Fails on any finding.
+#
+# A unit whose text, command, our headers and the checks are unchanged since it last
+# passed is not checked again: passes are remembered in ~/.cache/quill-tidy (or
+# QUILL_TIDY_CACHE), so that a second run checks only what changed.
+#
+#   tools/lint.sh [BUILD]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+cache="${QUILL_TIDY_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quill-tidy}"
+cd "$root"
+
+"$root/tools/format.sh" --check
+
+# Our units, once each (the framework is compiled into more than one target), in a
+# compilation database of their own; those without a remembered pass are listed with the
+# key they will be remembered by.
+db="$(mktemp -d)"
+trap 'rm -rf "$db"' EXIT
+shared_key="$( (clang-tidy-14 --version; cat .clang-tidy; git ls-files -s '*.h') | sha1sum | cut -c1-40)"
+mkdir -p "$cache"
+mapfile -t pending < <(python3 - "$build/compile_commands.json" "$root" "$db" "$shared_key" "$cache" <<'PY'
+import hashlib, json, os, sys
+database, root, db, shared_key, cache = sys.argv[1:6]
+# The framework's and the product's code; the tests, tools and benchmarks are not yet
+# held to the checks.
+ours = ("processor/", "gui/", "dsp/", "product/")
+units = {}
+for entry in json.load(open(database)):
+    path = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
+    if path.startswith(root + "/") and path[len(root) + 1:].startswith(ours) and path not in units:
+        units[path] = dict(entry, file=path)
+json.dump(list(units.values()), open(os.path.join(db, "compile_commands.json"), "w"))
+for path, entry in sorted(units.items()):
+    digest = hashlib.sha1(shared_key.encode())
+    digest.update(open(path, "rb").read())
+    digest.update(json.dumps(entry.get("command", entry.get("arguments"))).encode())
+    if not os.path.exists(os.path.join(cache, digest.hexdigest())):
+        print(path + ":" + digest.hexdigest())
+PY
+)
+echo "clang-tidy: ${#pending[@]} of our units to check"
+[[ ${#pending[@]} -eq 0 ]] && exit 0
+
+# Headers under our folders count; JUCE's, the system's and the build's generated ones don't.
+header_filter="^$root/(processor|gui|dsp|product|tools|tests|bench|fuzz)/"
+check_unit() {
+    local unit="${1%:*}" key="${1##*:}"
+    if clang-tidy-14 --quiet -p "$db" --header-filter="$header_filter" \
+        --extra-arg=-Wno-unknown-warning-option "$unit" >"$cache/.$key.log" 2>&1; then
+        mv "$cache/.$key.log" "$cache/$key"
+    else
+        cat "$cache/.$key.log"
+        rm -f "$cache/.$key.log"
+        return 1
+    fi
+}
+export -f check_unit
+export db header_filter cache
+printf '%s\n' "${pending[@]}" | xargs -P "$(nproc)" -I{} bash -c 'check_unit "$1"' _ {}
