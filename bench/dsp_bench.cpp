@@ -36,7 +36,7 @@ struct Case
 {
     int ins = 2, outs = 2;
     Settings settings;
-    std::vector<int> automated; // parameters that move every block, so their slots always glide
+    std::vector<int> automated;   // parameters that move every block, so their slots always glide
     int block = defaultBlockSize; // the host's block, also the size it prepares with
 };
 
@@ -55,9 +55,10 @@ std::vector<std::vector<Sample>> makeInput (int channels, int frames)
             const double white = (double) (noise >> 8) / 16777216.0 - 0.5;
             const double t = n / sampleRate;
             const double swell = 0.75 + 0.25 * std::sin (6.283185307179586 * 0.5 * t);
-            input[(size_t) c][(size_t) n] = static_cast<Sample> (
-                swell * (2.5 * std::sin (6.283185307179586 * 110.0 * (c + 1) * t)
-                         + 1.0 * std::sin (6.283185307179586 * 2300.0 * t) + 1.0 * white));
+            input[(size_t) c][(size_t) n] =
+                static_cast<Sample> (swell
+                                     * (2.5 * std::sin (6.283185307179586 * 110.0 * (c + 1) * t)
+                                        + 1.0 * std::sin (6.283185307179586 * 2300.0 * t) + 1.0 * white));
         }
     return input;
 }
@@ -105,7 +106,8 @@ void process (Quill::CorvaneDsp& dsp, Path path, int blockSize, const Sample* co
     if constexpr (sizeof (Sample) == sizeof (float))
         path == Path::shipped ? dsp.processFloat (blockSize, in, out) : dsp.processFloatReference (blockSize, in, out);
     else
-        path == Path::shipped ? dsp.processDouble (blockSize, in, out) : dsp.processDoubleReference (blockSize, in, out);
+        path == Path::shipped ? dsp.processDouble (blockSize, in, out)
+                              : dsp.processDoubleReference (blockSize, in, out);
 }
 
 template <typename Sample>
@@ -176,8 +178,8 @@ void add (const std::string& name, Case c)
     for (Path path : { Path::shipped, Path::reference })
     {
         const std::string full = (path == Path::shipped ? "shipped/" : "reference/") + name;
-        configure (benchmark::RegisterBenchmark (full.c_str(), [path, c] (benchmark::State& state)
-                                                 { runSteady<Sample> (state, path, c); }));
+        configure (benchmark::RegisterBenchmark (
+            full.c_str(), [path, c] (benchmark::State& state) { runSteady<Sample> (state, path, c); }));
     }
 }
 

@@ -33,7 +33,7 @@ double processorSeconds()
     rusage usage {};
     getrusage (RUSAGE_SELF, &usage);
     return (double) usage.ru_utime.tv_sec + (double) usage.ru_stime.tv_sec
-         + ((double) usage.ru_utime.tv_usec + (double) usage.ru_stime.tv_usec) * 1e-6;
+        + ((double) usage.ru_utime.tv_usec + (double) usage.ru_stime.tv_usec) * 1e-6;
 }
 
 // Milliseconds to create an editor (and draw it once, as a host's first paint would).
@@ -139,7 +139,8 @@ int main()
         // display reports none (a virtual display does not).
         const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
         const double hz = display != nullptr ? display->verticalFrequencyHz.value_or (0.0) : 0.0;
-        std::printf ("display refresh rate:        %s\n", hz > 0.0 ? (juce::String (hz, 1) + " Hz").toRawUTF8() : "not reported");
+        std::printf ("display refresh rate:        %s\n",
+                     hz > 0.0 ? (juce::String (hz, 1) + " Hz").toRawUTF8() : "not reported");
     }
     return 0;
 }

@@ -42,7 +42,7 @@ constexpr double sampleRate = 48000;
 struct Peer
 {
     std::string name, uri;
-    std::vector<std::pair<std::string, float>> ports;  // symbol, value
+    std::vector<std::pair<std::string, float>> ports;   // symbol, value
     std::vector<std::pair<std::string, float>> patches; // property URI, value
 };
 
@@ -54,12 +54,18 @@ std::vector<Peer> peers()
     // 4:1, attack 0.5 * 80^v ms, release 0.075 * 20^v s.
     const auto param = [] (const char* name) { return corvane + ":" + name; };
     return {
-        { "x42 darc (stereo)", "http://gareus.org/oss/lv2/darc#stereo",
+        { "x42 darc (stereo)",
+          "http://gareus.org/oss/lv2/darc#stereo",
           // Its ratio is the dB of reduction per dB over the threshold: 1 - 1/4.
-          { { "threshold", -20.0f }, { "Ratio", 0.75f }, { "attack", 0.005f }, { "release", 0.1f } }, {} },
-        { "ZamCompX2", "urn:zamaudio:ZamCompX2",
-          { { "thr", -20.0f }, { "rat", 4.0f }, { "att", 5.0f }, { "rel", 100.0f } }, {} },
-        { "Corvane", corvane, {},
+          { { "threshold", -20.0f }, { "Ratio", 0.75f }, { "attack", 0.005f }, { "release", 0.1f } },
+          {} },
+        { "ZamCompX2",
+          "urn:zamaudio:ZamCompX2",
+          { { "thr", -20.0f }, { "rat", 4.0f }, { "att", 5.0f }, { "rel", 100.0f } },
+          {} },
+        { "Corvane",
+          corvane,
+          {},
           { { param ("Threshold"), 28.0f / 48.0f },
             { param ("Ratio"), 1.0f / 6.0f },
             { param ("Attack"), (float) (std::log (10.0) / std::log (80.0)) },
@@ -107,7 +113,8 @@ struct Host
     LV2_Feature fixed { LV2_BUF_SIZE__fixedBlockLength, nullptr };
     const LV2_Feature* features[6] {};
 
-    explicit Host (int blockSize) : block (blockSize)
+    explicit Host (int blockSize)
+        : block (blockSize)
     {
         const auto id = [this] (const char* uri) { return UridMap::map (&urids, uri); };
         const LV2_URID intType = id (LV2_ATOM__Int), floatType = id (LV2_ATOM__Float);
@@ -116,7 +123,8 @@ struct Host
             { LV2_OPTIONS_INSTANCE, 0, id (LV2_BUF_SIZE__minBlockLength), sizeof (int32_t), intType, &block },
             { LV2_OPTIONS_INSTANCE, 0, id (LV2_BUF_SIZE__nominalBlockLength), sizeof (int32_t), intType, &block },
             { LV2_OPTIONS_INSTANCE, 0, id (LV2_BUF_SIZE__sequenceSize), sizeof (int32_t), intType, &sequenceSize },
-            { LV2_OPTIONS_INSTANCE, 0, id ("http://lv2plug.in/ns/ext/parameters#sampleRate"), sizeof (float), floatType, &rate },
+            { LV2_OPTIONS_INSTANCE, 0, id ("http://lv2plug.in/ns/ext/parameters#sampleRate"), sizeof (float), floatType,
+              &rate },
             { LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr },
         };
         optionsFeature.data = options.data();
@@ -127,8 +135,9 @@ struct Host
         features[4] = &fixed;
 
         lilv_world_load_all (world);
-        const std::pair<const char*, const char*> bundles[] = { { "CORVANE_LV2_BUNDLE", CORVANE_LV2_BUNDLE },
-                                                                 { "COPY_THROUGH_LV2_BUNDLE", COPY_THROUGH_LV2_BUNDLE } };
+        const std::pair<const char*, const char*> bundles[] = {
+            { "CORVANE_LV2_BUNDLE", CORVANE_LV2_BUNDLE }, { "COPY_THROUGH_LV2_BUNDLE", COPY_THROUGH_LV2_BUNDLE }
+        };
         for (const auto& [variable, built] : bundles)
             if (const char* path = std::getenv (variable) ? std::getenv (variable) : built)
             {
@@ -153,13 +162,15 @@ struct Running
     std::vector<float> controls, silence, scratch, outL, outR;
     std::vector<std::unique_ptr<uint8_t[]>> atomBuffers;
     std::vector<std::pair<LV2_Atom_Sequence*, bool>> sequences; // buffer, is input
-    LV2_Atom_Sequence* control = nullptr;                      // the input that takes messages
+    LV2_Atom_Sequence* control = nullptr;                       // the input that takes messages
     int block;
     bool pendingMessages = false;
 
     static constexpr uint32_t atomCapacity = 1 << 16;
 
-    Running (Host& host, const Peer& p) : peer (p), block (host.block)
+    Running (Host& host, const Peer& p)
+        : peer (p)
+        , block (host.block)
     {
         LilvNode* uri = lilv_new_uri (host.world, p.uri.c_str());
         const LilvPlugin* plugin = lilv_plugins_get_by_uri (lilv_world_get_all_plugins (host.world), uri);
@@ -198,7 +209,9 @@ struct Running
                 }
                 else
                 {
-                    float* into = audioOuts == 0 ? outL.data() : audioOuts == 1 ? outR.data() : scratch.data() + (size_t) block * (size_t) (extraOuts++ % 8);
+                    float* into = audioOuts == 0 ? outL.data()
+                        : audioOuts == 1         ? outR.data()
+                                                 : scratch.data() + (size_t) block * (size_t) (extraOuts++ % 8);
                     ++audioOuts;
                     lilv_instance_connect_port (instance, i, into);
                 }
@@ -301,7 +314,8 @@ struct Running
             for (int port : audioInputs)
             {
                 if (port >= 0)
-                    lilv_instance_connect_port (instance, (uint32_t) port, const_cast<float*> ((k == 0 ? left : right).data() + n));
+                    lilv_instance_connect_port (instance, (uint32_t) port,
+                                                const_cast<float*> ((k == 0 ? left : right).data() + n));
                 ++k;
             }
             prepareSequences();
@@ -409,7 +423,8 @@ int main (int argc, char** argv)
             const auto start = std::chrono::steady_clock::now();
             running[i]->process (left, right, 0, frames);
             const auto end = std::chrono::steady_clock::now();
-            times[i].push_back (std::chrono::duration<double, std::nano> (end - start).count() / (2.0 * (double) frames));
+            times[i].push_back (std::chrono::duration<double, std::nano> (end - start).count()
+                                / (2.0 * (double) frames));
         }
 
     double copyThrough = 0.0;

@@ -35,6 +35,9 @@ public:
     BaseProcessor* processor = nullptr; // the owner; not owned
 
 protected:
-    explicit BaseDsp (BaseProcessor* owner) : processor (owner) {}
+    explicit BaseDsp (BaseProcessor* owner)
+        : processor (owner)
+    {
+    }
 };
 } // namespace Quill

@@ -125,11 +125,8 @@ namespace
 
         const double w2 = w * w;
         const double a0 = r * ((w2 * p + w) + p);
-        writeCoefficients (coeffs,
-                           (p * ((gm * r + w2 * r) + sqrtGm * w)) / a0,
-                           ((2.0 * p) * (w2 * r - gm * r)) / a0,
-                           ((2.0 * r) * (w2 * p - p)) / a0,
-                           (p * ((gm * r + w2 * r) - sqrtGm * w)) / a0,
+        writeCoefficients (coeffs, (p * ((gm * r + w2 * r) + sqrtGm * w)) / a0, ((2.0 * p) * (w2 * r - gm * r)) / a0,
+                           ((2.0 * r) * (w2 * p - p)) / a0, (p * ((gm * r + w2 * r) - sqrtGm * w)) / a0,
                            (r * ((w2 * p - w) + p)) / a0);
     }
 
@@ -147,17 +144,12 @@ namespace
         const double effectiveQ = (std::sqrt (std::max (scaled * scaled - tA2, 0.000001)) * tB) / (tA2 - tB * tB);
         const double g = m0 / effectiveQ;
         const double a0 = (tA2 + tA / effectiveQ) + 1.0;
-        writeCoefficients (coeffs,
-                           g / a0,
-                           (-2.0 * g) / a0,
-                           ((tA2 - 1.0) * 2.0) / a0,
-                           g / a0,
+        writeCoefficients (coeffs, g / a0, (-2.0 * g) / a0, ((tA2 - 1.0) * 2.0) / a0, g / a0,
                            ((tA2 - tA / effectiveQ) + 1.0) / a0);
     }
 } // namespace
 
-void prewarped (double* coeffs, PrototypeFilterType type, double sampleRate, double frequency, double q, double,
-                double)
+void prewarped (double* coeffs, PrototypeFilterType type, double sampleRate, double frequency, double q, double, double)
 {
     switch (type)
     {

@@ -43,7 +43,8 @@ void writeAudio (const juce::File& file, juce::AudioFormat& format, int channels
     file.deleteFile();
     auto stream = file.createOutputStream();
     std::unique_ptr<juce::AudioFormatWriter> writer (
-        stream == nullptr ? nullptr : format.createWriterFor (stream.get(), 48000.0, (unsigned int) channels, bits, metadata, 0));
+        stream == nullptr ? nullptr
+                          : format.createWriterFor (stream.get(), 48000.0, (unsigned int) channels, bits, metadata, 0));
     if (writer == nullptr)
     {
         std::fprintf (stderr, "cannot write %s\n", file.getFullPathName().toRawUTF8());
@@ -62,8 +63,9 @@ struct Session
     }
     ~Session() { folder.deleteRecursively(); }
 
-    juce::File folder { juce::File::getSpecialLocation (juce::File::tempDirectory)
-                            .getNonexistentChildFile ("render_input_fuzzer", "") };
+    juce::File folder {
+        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("render_input_fuzzer", "")
+    };
     juce::File fuzzed { folder.getChildFile ("fuzzed") };
     juce::File input { folder.getChildFile ("in.wav") }; // a valid IN beside a fuzzed SC
     juce::AudioFormatManager formats;
@@ -136,7 +138,8 @@ void checkFramesFit (const juce::AudioFormatReader& reader, size_t size)
 {
     const auto bytes = (juce::int64) size;
     const int frameBytes = (int) (reader.numChannels * reader.bitsPerSample / 8);
-    const auto most = reader.getFormatName() == "FLAC file" ? R::mostFlacFramesIn (bytes) : bytes / std::max (1, frameBytes);
+    const auto most =
+        reader.getFormatName() == "FLAC file" ? R::mostFlacFramesIn (bytes) : bytes / std::max (1, frameBytes);
     if (reader.lengthInSamples < 0 || reader.lengthInSamples > most)
         fail ("more frames than the bytes can hold", reader, most);
 }

@@ -24,7 +24,10 @@ namespace C = Quill::MenuChoices;
 
 struct Session
 {
-    explicit Session (juce::File homeFolder) : home (std::move (homeFolder)) {}
+    explicit Session (juce::File homeFolder)
+        : home (std::move (homeFolder))
+    {
+    }
     ~Session() { home.deleteRecursively(); }
 
     juce::File home;

@@ -92,8 +92,8 @@ void writeSeeds (const juce::File& folder)
                          "<PARAM id=\"Detector\" value=\"2\"/></OK>"));
 
     const auto& defaults = session->defaultState;
-    const auto xml = juce::String::fromUTF8 (static_cast<const char*> (defaults.getData()) + 8,
-                                             (int) defaults.getSize() - 9);
+    const auto xml =
+        juce::String::fromUTF8 (static_cast<const char*> (defaults.getData()) + 8, (int) defaults.getSize() - 9);
     write ("lower-case-root", chunkFromXml (xml.replace ("<OK>", "<ok>").replace ("</OK>", "</ok>")));
 }
 } // namespace

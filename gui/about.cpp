@@ -18,8 +18,9 @@ About::About()
 
     versionText = ProductInfo::versionLine();
     const auto typeface = juce::Typeface::createSystemTypefaceFor (CommonBinaryData::OpenSans_Regular_ttf,
-                                                                  (size_t) CommonBinaryData::OpenSans_Regular_ttfSize);
-    const int width = (int) std::ceil (compat::stringBoundsWidth (juce::Font (typeface).withHeight (16.0f), versionText));
+                                                                   (size_t) CommonBinaryData::OpenSans_Regular_ttfSize);
+    const int width =
+        (int) std::ceil (compat::stringBoundsWidth (juce::Font (typeface).withHeight (16.0f), versionText));
     versionLabel.setBounds (versionLabel.getX(), versionLabel.getY(), width, 14);
     versionLabel.setText (versionText, juce::dontSendNotification);
     versionLabel.setFont (juce::Font (typeface).withHeight (14.0f));

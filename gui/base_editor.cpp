@@ -18,10 +18,10 @@ namespace
 } // namespace
 
 BaseEditor::BaseEditor (BaseProcessor& owner)
-    : juce::AudioProcessorEditor (owner),
-      processor (owner),
-      menu (*this),
-      presetManager (owner)
+    : juce::AudioProcessorEditor (owner)
+    , processor (owner)
+    , menu (*this)
+    , presetManager (owner)
 {
     setOpaque (true);
     preloadPluginImages();
@@ -33,7 +33,7 @@ BaseEditor::BaseEditor (BaseProcessor& owner)
 
     addAndMakeVisible (background);
     background.setImage (panel);
-    background.setOpaque (true); // a widget repainted over it does not repaint the about page behind it
+    background.setOpaque (true);               // a widget repainted over it does not repaint the about page behind it
     background.addMouseListener (this, false); // right-clicks on the picture open the menu
 
     addAndMakeVisible (bannerButton);
@@ -78,9 +78,10 @@ void BaseEditor::addKnob (Knob* knob, int index)
     const auto id = parameter != nullptr ? parameter->getParameterID() : juce::String();
     if (knob != nullptr)
         knob->setComponentID (id);
-    sliderAttachments.add (parameter != nullptr && knob != nullptr
-                               ? new juce::AudioProcessorValueTreeState::SliderAttachment (processor.parameterState, id, *knob)
-                               : nullptr);
+    sliderAttachments.add (
+        parameter != nullptr && knob != nullptr
+            ? new juce::AudioProcessorValueTreeState::SliderAttachment (processor.parameterState, id, *knob)
+            : nullptr);
 }
 
 void BaseEditor::addToggle (Toggle* toggle, int index)
@@ -93,9 +94,10 @@ void BaseEditor::addToggle (Toggle* toggle, int index)
     const auto id = parameter != nullptr ? parameter->getParameterID() : juce::String();
     if (toggle != nullptr)
         toggle->setComponentID (id);
-    buttonAttachments.add (parameter != nullptr && toggle != nullptr
-                               ? new juce::AudioProcessorValueTreeState::ButtonAttachment (processor.parameterState, id, *toggle)
-                               : nullptr);
+    buttonAttachments.add (
+        parameter != nullptr && toggle != nullptr
+            ? new juce::AudioProcessorValueTreeState::ButtonAttachment (processor.parameterState, id, *toggle)
+            : nullptr);
 }
 
 void BaseEditor::mouseUp (const juce::MouseEvent& e)

@@ -8,16 +8,14 @@ namespace Quill::EditorTexts
 {
 juce::String information (BaseProcessor& processor)
 {
-    return "Plugin: " + ProductInfo::name()
-         + "\nVersion: " + ProductInfo::version() + " BUILD " + ProductInfo::build()
-         + "\nFormat: " + juce::AudioProcessor::getWrapperTypeDescription (processor.wrapperType)
-         + "\n\nOS: " + juce::SystemStats::getOperatingSystemName() + " (" + juce::SystemStats::getCpuModel() + " "
-         + juce::SystemStats::getCpuVendor() + ")"
-         + "\n\nHost: " + juce::PluginHostType().getHostDescription()
-         + "\n\nChannel Config: " + juce::String (processor.lastNumInputChannels.load()) + "-"
-         + juce::String (processor.lastNumOutputChannels.load())
-         + "\nBlocksize: " + juce::String (processor.lastBlockSize.load()) + " Samples"
-         + "\nSamplerate: " + juce::String ((juce::int64) processor.lastSampleRate.load()) + " Hz";
+    return "Plugin: " + ProductInfo::name() + "\nVersion: " + ProductInfo::version() + " BUILD " + ProductInfo::build()
+        + "\nFormat: " + juce::AudioProcessor::getWrapperTypeDescription (processor.wrapperType)
+        + "\n\nOS: " + juce::SystemStats::getOperatingSystemName() + " (" + juce::SystemStats::getCpuModel() + " "
+        + juce::SystemStats::getCpuVendor() + ")" + "\n\nHost: " + juce::PluginHostType().getHostDescription()
+        + "\n\nChannel Config: " + juce::String (processor.lastNumInputChannels.load()) + "-"
+        + juce::String (processor.lastNumOutputChannels.load())
+        + "\nBlocksize: " + juce::String (processor.lastBlockSize.load()) + " Samples"
+        + "\nSamplerate: " + juce::String ((juce::int64) processor.lastSampleRate.load()) + " Hz";
 }
 
 juce::String presetListing (BaseEditor& editor)

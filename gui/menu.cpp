@@ -12,9 +12,9 @@ namespace Quill
 namespace C = MenuChoices;
 
 Menu::Menu (BaseEditor& owner)
-    : editor (owner),
-      settings (std::make_unique<juce::DynamicObject>()),
-      settingsPath (defaultSettingsPath())
+    : editor (owner)
+    , settings (std::make_unique<juce::DynamicObject>())
+    , settingsPath (defaultSettingsPath())
 {
 }
 
@@ -23,7 +23,7 @@ Menu::~Menu() = default;
 juce::String Menu::defaultSettingsPath()
 {
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getFullPathName()
-         + "/QuillfenAudio/settings.json";
+        + "/QuillfenAudio/settings.json";
 }
 
 template <size_t N>
@@ -136,12 +136,13 @@ void Menu::savePreset()
 {
     chooser = std::make_unique<juce::FileChooser> (
         "Save Preset...", juce::File::getSpecialLocation (juce::File::userDocumentsDirectory), "*.h");
-    chooser->launchAsync (juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
-                          [safeEditor = juce::Component::SafePointer<BaseEditor> (&editor)] (const juce::FileChooser& fc)
-                          {
-                              const auto file = fc.getResult();
-                              if (safeEditor != nullptr && file != juce::File())
-                                  EditorTexts::writePresetListing (file, EditorTexts::presetListing (*safeEditor));
-                          });
+    chooser->launchAsync (
+        juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
+        [safeEditor = juce::Component::SafePointer<BaseEditor> (&editor)] (const juce::FileChooser& fc)
+        {
+            const auto file = fc.getResult();
+            if (safeEditor != nullptr && file != juce::File())
+                EditorTexts::writePresetListing (file, EditorTexts::presetListing (*safeEditor));
+        });
 }
 } // namespace Quill

@@ -52,7 +52,8 @@ const Choice& find (const std::array<Choice, N>& choices, int id)
 
 // The row whose stored string is exactly `stored`, or `fallback`'s row.
 template <size_t N>
-Menu::MenuChoice fromStored (const std::array<Choice, N>& choices, const juce::String& stored, Menu::MenuChoice fallback)
+Menu::MenuChoice fromStored (const std::array<Choice, N>& choices, const juce::String& stored,
+                             Menu::MenuChoice fallback)
 {
     for (const auto& c : choices)
         if (stored == c.stored)

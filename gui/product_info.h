@@ -7,8 +7,20 @@
 // The product's name, version and build as the editor shows them.
 namespace Quill::ProductInfo
 {
-inline juce::String name() { return productDescription().name; }
-inline juce::String version() { return productDescription().version; }
-inline juce::String build() { return juce::String (productDescription().buildNumber); }
-inline juce::String versionLine() { return "VERSION " + version() + " BUILD " + build(); }
+inline juce::String name()
+{
+    return productDescription().name;
+}
+inline juce::String version()
+{
+    return productDescription().version;
+}
+inline juce::String build()
+{
+    return juce::String (productDescription().buildNumber);
+}
+inline juce::String versionLine()
+{
+    return "VERSION " + version() + " BUILD " + build();
+}
 } // namespace Quill::ProductInfo

@@ -27,17 +27,26 @@ namespace
         {
             if (inString)
             {
-                if (escaped) escaped = false;
-                else if (c == '\\') escaped = true;
-                else if (c == '"') inString = false;
+                if (escaped)
+                    escaped = false;
+                else if (c == '\\')
+                    escaped = true;
+                else if (c == '"')
+                    inString = false;
                 continue;
             }
             digits = juce::CharacterFunctions::isDigit (c) ? digits + 1 : 0;
             if (digits > maxNumberDigits)
                 return true;
-            if (c == '"') inString = true;
-            else if (c == '[' || c == '{') { if (++depth > maxSettingsNesting) return true; }
-            else if (c == ']' || c == '}') --depth;
+            if (c == '"')
+                inString = true;
+            else if (c == '[' || c == '{')
+            {
+                if (++depth > maxSettingsNesting)
+                    return true;
+            }
+            else if (c == ']' || c == '}')
+                --depth;
         }
         return false;
     }

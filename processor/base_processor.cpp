@@ -6,8 +6,8 @@
 namespace Quill
 {
 BaseProcessor::BaseProcessor (const BusesProperties& buses)
-    : juce::AudioProcessor (buses),
-      parameterState (*this, nullptr)
+    : juce::AudioProcessor (buses)
+    , parameterState (*this, nullptr)
 {
 }
 
@@ -20,10 +20,8 @@ const juce::String BaseProcessor::getName() const
 
 bool BaseProcessor::formatChanged (double sampleRate, int samplesPerBlock, int ins, int outs, int mainIns) const
 {
-    return ! approximatelyEqual (sampleRate, lastSampleRate.load())
-        || samplesPerBlock != lastBlockSize.load()
-        || ins != lastNumInputChannels.load()
-        || outs != lastNumOutputChannels.load()
+    return ! approximatelyEqual (sampleRate, lastSampleRate.load()) || samplesPerBlock != lastBlockSize.load()
+        || ins != lastNumInputChannels.load() || outs != lastNumOutputChannels.load()
         || mainIns != lastNumMainInputChannels;
 }
 
@@ -56,9 +54,7 @@ void BaseProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
         setLatencySamples (dsp->latencySamples);
 }
 
-void BaseProcessor::releaseResources()
-{
-}
+void BaseProcessor::releaseResources() {}
 
 template <typename Sample>
 void BaseProcessor::process (juce::AudioBuffer<Sample>& buffer)
@@ -123,8 +119,6 @@ bool BaseProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
 {
     const auto in = layout.getMainInputChannelSet();
     const auto out = layout.getMainOutputChannelSet();
-    return ! in.isDisabled() && ! out.isDisabled()
-        && in.size() <= 2 && out.size() <= 2
-        && in == out;
+    return ! in.isDisabled() && ! out.isDisabled() && in.size() <= 2 && out.size() <= 2 && in == out;
 }
 } // namespace Quill

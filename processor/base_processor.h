@@ -69,8 +69,8 @@ public:
                                 const juce::AudioParameterFloatAttributes& attributes, int versionHint);
     void createFloatParameter (int index, const juce::String& name, float defaultValue, TextFromValue toText,
                                ValueFromText fromText, int versionHint, bool isMeta);
-    void createFloatParameter (int index, const juce::String& name, float defaultValue, float minimum,
-                               float maximum, const juce::String& label, int versionHint, bool isMeta);
+    void createFloatParameter (int index, const juce::String& name, float defaultValue, float minimum, float maximum,
+                               const juce::String& label, int versionHint, bool isMeta);
     void createChoicesParameter (int index, const juce::String& name, const juce::StringArray& choices,
                                  int defaultIndex, int versionHint, bool isMeta);
     void createHostMeterParameter (int meterIndex, const juce::String& name);
@@ -121,7 +121,10 @@ private:
 
     struct DeferredProgram : juce::Timer
     {
-        explicit DeferredProgram (BaseProcessor& processor) : owner (processor) {}
+        explicit DeferredProgram (BaseProcessor& processor)
+            : owner (processor)
+        {
+        }
         void timerCallback() override;
         BaseProcessor& owner;
         std::atomic<int> index { -1 }; // the program to apply; -1 for none

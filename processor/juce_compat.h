@@ -8,7 +8,7 @@
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
 #if JUCE_MODULE_AVAILABLE_juce_audio_processors
-    #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_processors/juce_audio_processors.h>
 #endif
 
 namespace Quill::compat
@@ -18,11 +18,12 @@ namespace Quill::compat
 inline void writeJsonObject (juce::DynamicObject& object, juce::OutputStream& out)
 {
 #if JUCE_MAJOR_VERSION >= 8
-    object.writeAsJSON (out, juce::JSON::FormatOptions {}
-                                 .withSpacing (juce::JSON::Spacing::multiLine)
-                                 .withEncoding (juce::JSON::Encoding::ascii)
-                                 .withMaxDecimalPlaces (0)
-                                 .withIndentLevel (0));
+    object.writeAsJSON (out,
+                        juce::JSON::FormatOptions {}
+                            .withSpacing (juce::JSON::Spacing::multiLine)
+                            .withEncoding (juce::JSON::Encoding::ascii)
+                            .withMaxDecimalPlaces (0)
+                            .withIndentLevel (0));
 #else
     object.writeAsJSON (out, 0, false, 0);
 #endif

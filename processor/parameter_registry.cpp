@@ -19,8 +19,7 @@ namespace
     }
 } // namespace
 
-void BaseProcessor::registerParameter (int index, std::unique_ptr<juce::RangedAudioParameter> parameter,
-                                       float lastSent)
+void BaseProcessor::registerParameter (int index, std::unique_ptr<juce::RangedAudioParameter> parameter, float lastSent)
 {
     const juce::String name = parameter->getParameterID();
     parameterState.createAndAddParameter (std::move (parameter));
@@ -39,9 +38,8 @@ void BaseProcessor::createFloatParameter_ (int index, const juce::String& name, 
                        defaultValue);
 }
 
-void BaseProcessor::createFloatParameter (int index, const juce::String& name, float defaultValue,
-                                          TextFromValue toText, ValueFromText fromText, int versionHint,
-                                          bool isMeta)
+void BaseProcessor::createFloatParameter (int index, const juce::String& name, float defaultValue, TextFromValue toText,
+                                          ValueFromText fromText, int versionHint, bool isMeta)
 {
     createFloatParameter_ (index, name, defaultValue,
                            inputParameterAttributes()
@@ -60,9 +58,7 @@ void BaseProcessor::createFloatParameter (int index, const juce::String& name, f
         return fixedWidthNumber (x, 2, 5) + label;
     };
     auto fromText = [minimum, maximum] (const juce::String& text)
-    {
-        return (float) ((readLeadingNumber (text) - minimum) / (maximum - minimum));
-    };
+    { return (float) ((readLeadingNumber (text) - minimum) / (maximum - minimum)); };
     createFloatParameter (index, name, defaultValue, toText, fromText, versionHint, isMeta);
 }
 
@@ -78,13 +74,14 @@ void BaseProcessor::createChoicesParameter (int index, const juce::String& name,
 
 void BaseProcessor::createHostMeterParameter (int meterIndex, const juce::String& name)
 {
-    hostMeters[(size_t) meterIndex] = parameterState.createAndAddParameter (std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { name, 1 }, name, unitRange, 0.0f,
-        juce::AudioParameterFloatAttributes()
-            .withCategory (juce::AudioProcessorParameter::compressorLimiterGainReductionMeter)
-            .withAutomatable (true)
-            .withMeta (false)
-            .withInverted (false)));
+    hostMeters[(size_t) meterIndex] =
+        parameterState.createAndAddParameter (std::make_unique<juce::AudioParameterFloat> (
+            juce::ParameterID { name, 1 }, name, unitRange, 0.0f,
+            juce::AudioParameterFloatAttributes()
+                .withCategory (juce::AudioProcessorParameter::compressorLimiterGainReductionMeter)
+                .withAutomatable (true)
+                .withMeta (false)
+                .withInverted (false)));
     hostMeterIds[(size_t) meterIndex] = name;
     ++numHostMeters;
 }
@@ -110,9 +107,7 @@ void BaseProcessor::updateParameters()
             setAsGesture (*meter, (float) dsp->getHostMeterValue (m));
 }
 
-void BaseProcessor::parameterChanged (int, float)
-{
-}
+void BaseProcessor::parameterChanged (int, float) {}
 
 void BaseProcessor::setAsGesture (juce::RangedAudioParameter& parameter, float value)
 {

@@ -6,9 +6,7 @@
 
 namespace Quill
 {
-void BaseProcessor::createPresets()
-{
-}
+void BaseProcessor::createPresets() {}
 
 void BaseProcessor::addPreset (int index, juce::String name, const float* values, int numValues)
 {
@@ -100,9 +98,7 @@ const juce::String BaseProcessor::getProgramName (int index)
     return presets[(size_t) clampProgramIndex (index, numPrograms)].name;
 }
 
-void BaseProcessor::changeProgramName (int, const juce::String&)
-{
-}
+void BaseProcessor::changeProgramName (int, const juce::String&) {}
 
 void BaseProcessor::getStateInformation (juce::MemoryBlock& destination)
 {

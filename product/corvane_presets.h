@@ -31,7 +31,10 @@ namespace ProgramValues
     // A float parameter's normalised position, 0 to 1.
     struct Position
     {
-        constexpr Position (float v) : normalised (v) {}
+        constexpr Position (float v)
+            : normalised (v)
+        {
+        }
         float normalised;
     };
 
@@ -46,7 +49,10 @@ namespace ProgramValues
 
     struct Switch
     {
-        constexpr Switch (OnOff s) : normalised (choiceFraction ((int) s, 2)) {}
+        constexpr Switch (OnOff s)
+            : normalised (choiceFraction ((int) s, 2))
+        {
+        }
         float normalised;
     };
 
@@ -61,7 +67,10 @@ namespace ProgramValues
 
     struct Meter
     {
-        constexpr Meter (MeterMode::Value m) : normalised (choiceFraction (m, MeterMode::count)) {}
+        constexpr Meter (MeterMode::Value m)
+            : normalised (choiceFraction (m, MeterMode::count))
+        {
+        }
         float normalised;
     };
 } // namespace ProgramValues

@@ -39,9 +39,7 @@ bool CorvaneProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
     const auto in = layout.getMainInputChannelSet();
     const auto out = layout.getMainOutputChannelSet();
     const int sideChainChannels = layout.inputBuses.size() > 1 ? layout.getNumChannels (true, 1) : 0;
-    return ! in.isDisabled() && ! out.isDisabled()
-        && in.size() <= 2 && out.size() <= 2
-        && sideChainChannels <= 2;
+    return ! in.isDisabled() && ! out.isDisabled() && in.size() <= 2 && out.size() <= 2 && sideChainChannels <= 2;
 }
 
 void CorvaneProcessor::createParameters()

@@ -14,11 +14,11 @@ namespace Quill::CorvanePanel
 {
 enum class Widget
 {
-    toggle,      // on/off lamp bound to a parameter
-    meterLamp,   // lamp that selects one choice of "Meter Switch"
-    knob,        // 96 x 96 filmstrip knob
-    selector,    // a knob with one frame per choice of its parameter
-    needleMeter  // filmstrip needle over the meter face
+    toggle,     // on/off lamp bound to a parameter
+    meterLamp,  // lamp that selects one choice of "Meter Switch"
+    knob,       // 96 x 96 filmstrip knob
+    selector,   // a knob with one frame per choice of its parameter
+    needleMeter // filmstrip needle over the meter face
 };
 
 struct Rect
@@ -39,10 +39,7 @@ struct Control
     const char* legend;   // engraved on the panel; empty for the meter
 
     // The widgets' own rule: halves truncated toward zero.
-    constexpr Rect bounds() const
-    {
-        return { centreX - width / 2, centreY - height / 2, width, height };
-    }
+    constexpr Rect bounds() const { return { centreX - width / 2, centreY - height / 2, width, height }; }
 };
 
 inline constexpr int width = 1280;

@@ -11,7 +11,12 @@ namespace Quill
 // One row of the compressor's parameter table. IDs equal names.
 struct CorvaneParameterInfo
 {
-    enum class Kind { choice, ownText, percent };
+    enum class Kind
+    {
+        choice,
+        ownText,
+        percent
+    };
 
     int index;
     const char* name;

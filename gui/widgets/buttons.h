@@ -24,7 +24,10 @@ public:
 class TransparentButton : public juce::Button
 {
 public:
-    explicit TransparentButton (const juce::String& name) : juce::Button (name) {}
+    explicit TransparentButton (const juce::String& name)
+        : juce::Button (name)
+    {
+    }
     void paintButton (juce::Graphics&, bool, bool) override {}
 };
 

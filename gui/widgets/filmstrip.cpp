@@ -42,7 +42,11 @@ juce::Image loadCommonImage (const juce::String& identifier)
 
 void preloadPluginImages()
 {
-    struct Resource { const char* data; int size; };
+    struct Resource
+    {
+        const char* data;
+        int size;
+    };
     const auto& set = productDescription().pictures;
     std::vector<Resource> pictures;
     for (int i = 0; i < set.count; ++i)

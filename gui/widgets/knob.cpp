@@ -5,10 +5,10 @@
 namespace Quill
 {
 Knob::Knob (const juce::String& resource, int frames, juce::Rectangle<int> area, bool)
-    : juce::Slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox),
-      drawArea (area.getX() - size / 2, area.getY() - size / 2, size, size),
-      filmstrip (loadPluginImage (resource)),
-      numFrames (frames)
+    : juce::Slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::NoTextBox)
+    , drawArea (area.getX() - size / 2, area.getY() - size / 2, size, size)
+    , filmstrip (loadPluginImage (resource))
+    , numFrames (frames)
 {
     frameWidth = frameSize (filmstrip.getWidth(), numColumns);
     frameHeight = frameSize (filmstrip.getHeight(), numFrames);

@@ -30,9 +30,9 @@ bool Meter::showsChangeFrom (double) const
 }
 
 ImageMeter::ImageMeter (const juce::String& resource, int frames, juce::Rectangle<int> bounds)
-    : Meter (bounds),
-      filmstrip (loadPluginImage (resource)),
-      numFrames (frames)
+    : Meter (bounds)
+    , filmstrip (loadPluginImage (resource))
+    , numFrames (frames)
 {
     frameWidth = filmstrip.getWidth();
     frameHeight = frameSize (filmstrip.getHeight(), numFrames);

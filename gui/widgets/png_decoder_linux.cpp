@@ -40,7 +40,7 @@ namespace
         const auto bitDepth = d[8], colourType = d[9], compression = d[10], filter = d[11], interlace = d[12];
         png.hasAlpha = colourType == 6;
         return png.width > 0 && png.height > 0 && png.width <= maxSide && png.height <= maxSide && bitDepth == 8
-               && (colourType == 2 || colourType == 6) && compression == 0 && filter == 0 && interlace == 0;
+            && (colourType == 2 || colourType == 6) && compression == 0 && filter == 0 && interlace == 0;
     }
 
     // Walks the chunks; false for anything this decoder leaves to JUCE (a palette, a
@@ -82,7 +82,8 @@ namespace
     {
     public:
         explicit HugePageMemory (std::size_t bytes)
-            : size (bytes), mappedSize (bytes < hugePage ? bytes : (bytes + hugePage - 1) / hugePage * hugePage)
+            : size (bytes)
+            , mappedSize (bytes < hugePage ? bytes : (bytes + hugePage - 1) / hugePage * hugePage)
         {
             void* p = mmap (nullptr, mappedSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
             if (p == MAP_FAILED)
@@ -114,10 +115,10 @@ namespace
     {
     public:
         HugePagePixelData (juce::Image::PixelFormat format, int w, int h)
-            : ImagePixelData (format, w, h),
-              pixelStride (format == juce::Image::RGB ? 3 : 4),
-              lineStride ((pixelStride * w + 3) & ~3),
-              memory ((std::size_t) lineStride * (std::size_t) h)
+            : ImagePixelData (format, w, h)
+            , pixelStride (format == juce::Image::RGB ? 3 : 4)
+            , lineStride ((pixelStride * w + 3) & ~3)
+            , memory ((std::size_t) lineStride * (std::size_t) h)
         {
         }
 
@@ -129,9 +130,11 @@ namespace
             return std::make_unique<juce::LowLevelGraphicsSoftwareRenderer> (juce::Image (*this));
         }
 
-        void initialiseBitmapData (juce::Image::BitmapData& bitmap, int x, int y, juce::Image::BitmapData::ReadWriteMode mode) override
+        void initialiseBitmapData (juce::Image::BitmapData& bitmap, int x, int y,
+                                   juce::Image::BitmapData::ReadWriteMode mode) override
         {
-            const auto offset = (std::size_t) x * (std::size_t) pixelStride + (std::size_t) y * (std::size_t) lineStride;
+            const auto offset =
+                (std::size_t) x * (std::size_t) pixelStride + (std::size_t) y * (std::size_t) lineStride;
             bitmap.data = memory.data() + offset;
             bitmap.size = (std::size_t) height * (std::size_t) lineStride - offset;
             bitmap.pixelFormat = pixelFormat;
@@ -155,7 +158,10 @@ namespace
             return copy;
         }
 
-        std::unique_ptr<juce::ImageType> createType() const override { return std::make_unique<juce::SoftwareImageType>(); }
+        std::unique_ptr<juce::ImageType> createType() const override
+        {
+            return std::make_unique<juce::SoftwareImageType>();
+        }
 
     private:
         const int pixelStride, lineStride;
@@ -171,10 +177,10 @@ namespace
         if (decompressor == nullptr)
             return false;
         std::size_t produced = 0;
-        return libdeflate_zlib_decompress (decompressor.get(), png.compressed.data(), png.compressed.size(), rows.data(),
-                                           rows.size, &produced)
-                   == LIBDEFLATE_SUCCESS
-               && produced == rows.size;
+        return libdeflate_zlib_decompress (decompressor.get(), png.compressed.data(), png.compressed.size(),
+                                           rows.data(), rows.size, &produced)
+            == LIBDEFLATE_SUCCESS
+            && produced == rows.size;
     }
 
     std::uint8_t paeth (int a, int b, int c)
@@ -204,7 +210,8 @@ namespace
                 return true;
             case 4:
                 for (std::size_t i = 0; i < length; ++i)
-                    row[i] = (std::uint8_t) (row[i] + (i >= bpp ? paeth (row[i - bpp], above[i], above[i - bpp]) : above[i]));
+                    row[i] = (std::uint8_t) (row[i]
+                                             + (i >= bpp ? paeth (row[i - bpp], above[i], above[i - bpp]) : above[i]));
                 return true;
             default: return false;
         }

@@ -89,10 +89,13 @@ namespace
         const int groups = (frames + W - 1) / W;
         const auto inRange = [groups] (int g) { return g >= 0 && g < groups; };
         const auto countOf = [frames] (int g) { return frames - g * W < W ? frames - g * W : W; };
-        const auto overThreshold = [] <int R> (const Curve& c, int lane, int at) { c.template overThreshold<R> (lane, at); };
-        const auto softExponential = [] <int R> (const Curve& c, int lane, int at) { c.template softExponential<R> (lane, at); };
-        const auto gainExponent = [] <int R> (const Curve& c, int lane, int at) { c.template gainExponent<R> (lane, at); };
-        const auto linearGain = [] <int R> (const Curve& c, int lane, int at) { c.template linearGain<R> (lane, at); };
+        const auto overThreshold = []<int R> (const Curve& c, int lane, int at)
+        { c.template overThreshold<R> (lane, at); };
+        const auto softExponential = []<int R> (const Curve& c, int lane, int at)
+        { c.template softExponential<R> (lane, at); };
+        const auto gainExponent = []<int R> (const Curve& c, int lane, int at)
+        { c.template gainExponent<R> (lane, at); };
+        const auto linearGain = []<int R> (const Curve& c, int lane, int at) { c.template linearGain<R> (lane, at); };
 
         // The needle's frames of the group being written are spread over the pass, between the steps.
         constexpr int quarter = W / 4 > 0 ? W / 4 : 1;

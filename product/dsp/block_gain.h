@@ -69,9 +69,9 @@ namespace
         V envelope, attack, release;
 
         explicit EnvelopeFollower (const BlockJob& job)
-            : envelope (gatherChannels<CH> (job.envelope, 1)),
-              attack (Lanes::splat<CH> (job.envelopeCoeffs[0])),
-              release (Lanes::splat<CH> (job.envelopeCoeffs[1]))
+            : envelope (gatherChannels<CH> (job.envelope, 1))
+            , attack (Lanes::splat<CH> (job.envelopeCoeffs[0]))
+            , release (Lanes::splat<CH> (job.envelopeCoeffs[1]))
         {
         }
 

@@ -20,7 +20,7 @@ namespace
         {
             typename Lanes::FloatVectorOf<N>::type v;
             __builtin_memcpy (&v, p, sizeof v);
-            return __builtin_convertvector (v, Lanes::Vec<N>);
+            return __builtin_convertvector(v, Lanes::Vec<N>);
         }
     }
 

@@ -85,7 +85,6 @@ struct BlockKernel
     void (*processDouble) (BlockJob&, int start, int frames, const double* const* inputs, double* const* outputs);
 };
 
-
 // The kernels built for this CPU's architecture that this CPU and its operating system
 // can run, narrowest first; none where no kernel is built for the architecture (the
 // per-frame path then runs).

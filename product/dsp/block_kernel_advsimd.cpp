@@ -23,7 +23,10 @@ namespace
         // the library's error, for less work.
         static V exp10 (V x) { return (V) Sleef_exp10d2_u10advsimd ((float64x2_t) x); }
         template <int R>
-        static V tile (Lanes::Vec<R> v) { return Lanes::tile<width, R> (v); }
+        static V tile (Lanes::Vec<R> v)
+        {
+            return Lanes::tile<width, R> (v);
+        }
     };
 
     constexpr BlockKernel advSimdKernel { "advsimd", BlockPath::processChunk<AdvSimd, float>,

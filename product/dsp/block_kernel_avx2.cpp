@@ -23,14 +23,17 @@ namespace
         // 10^x, which the per-frame path takes as pow (10, x).
         static V exp10 (V x) { return Lanes::exp10<width> (x); }
         template <int R>
-        static V tile (Lanes::Vec<R> v) { return Lanes::tile<width, R> (v); }
+        static V tile (Lanes::Vec<R> v)
+        {
+            return Lanes::tile<width, R> (v);
+        }
     };
 } // namespace
 
 const BlockKernel& avx2BlockKernel()
 {
     static constexpr BlockKernel kernel { "avx2", BlockPath::processChunk<Avx2, float>,
-                                            BlockPath::processChunk<Avx2, double> };
+                                          BlockPath::processChunk<Avx2, double> };
     return kernel;
 }
 } // namespace Quill

@@ -36,7 +36,7 @@ namespace
 const BlockKernel& avx512BlockKernel()
 {
     static constexpr BlockKernel kernel { "avx512", BlockPath::processChunk<Avx512, float>,
-                                            BlockPath::processChunk<Avx512, double> };
+                                          BlockPath::processChunk<Avx512, double> };
     return kernel;
 }
 } // namespace Quill

@@ -6,9 +6,9 @@ bool blockPathSupports (int channels, int hilbertCountA, int hilbertCountB)
 {
     const int polePairs = (hilbertCountA + hilbertCountB - 1) / 2;
     const bool pairShape = hilbertCountA + hilbertCountB == 2 * polePairs + 1
-                           && hilbertCountA == ((polePairs & 1) ? polePairs + 1 : polePairs);
+        && hilbertCountA == ((polePairs & 1) ? polePairs + 1 : polePairs);
     return channels >= 1 && channels <= blockPathMostChannels && pairShape && polePairs >= blockPathFewestPolePairs
-           && polePairs <= blockPathMostPolePairs;
+        && polePairs <= blockPathMostPolePairs;
 }
 
 const BlockKernel* bestBlockKernel()

@@ -35,7 +35,8 @@ namespace
         if constexpr (CH == 1)
             return lanes[0];
         else
-            return c == 0 ? Lanes::channelOfPairs<W, 0> (lanes[0], lanes[1]) : Lanes::channelOfPairs<W, 1> (lanes[0], lanes[1]);
+            return c == 0 ? Lanes::channelOfPairs<W, 0> (lanes[0], lanes[1])
+                          : Lanes::channelOfPairs<W, 1> (lanes[0], lanes[1]);
     }
 
     template <int W, typename Sample>

@@ -54,8 +54,10 @@ namespace
         double msCoeff;
 
         SideChainTail (const BlockJob& job, const Slots& s)
-            : slots (s), m (job.scratch), meanSquare (gatherChannels<CH> (job.meanSquareState, 1)),
-              msCoeff (job.meanSquareCoeff)
+            : slots (s)
+            , m (job.scratch)
+            , meanSquare (gatherChannels<CH> (job.meanSquareState, 1))
+            , msCoeff (job.meanSquareCoeff)
         {
         }
 
@@ -99,9 +101,11 @@ namespace
         C previousSource; // the high cut's frame's source, for the inversion
 
         PackedCuts (const BlockJob& job, const Slots& s, int chunkFrames)
-            : SideChainTail<CH, Slots> (job, s), frames (chunkFrames)
+            : SideChainTail<CH, Slots> (job, s)
+            , frames (chunkFrames)
         {
-            s1 = Lanes::join<2 * CH> (gatherChannels<CH> (job.lowCutState, 2), gatherChannels<CH> (job.highCutState, 2));
+            s1 =
+                Lanes::join<2 * CH> (gatherChannels<CH> (job.lowCutState, 2), gatherChannels<CH> (job.highCutState, 2));
             s2 = Lanes::join<2 * CH> (gatherChannels<CH> (job.lowCutState + 1, 2),
                                       gatherChannels<CH> (job.highCutState + 1, 2));
             for (std::size_t k = 0; k < 5; ++k)
@@ -162,9 +166,11 @@ namespace
         C low1, low2, high1, high2; // the memories
 
         SeparateCuts (const BlockJob& job, const Slots& s, int)
-            : SideChainTail<CH, Slots> (job, s), low1 (gatherChannels<CH> (job.lowCutState, 2)),
-              low2 (gatherChannels<CH> (job.lowCutState + 1, 2)), high1 (gatherChannels<CH> (job.highCutState, 2)),
-              high2 (gatherChannels<CH> (job.highCutState + 1, 2))
+            : SideChainTail<CH, Slots> (job, s)
+            , low1 (gatherChannels<CH> (job.lowCutState, 2))
+            , low2 (gatherChannels<CH> (job.lowCutState + 1, 2))
+            , high1 (gatherChannels<CH> (job.highCutState, 2))
+            , high2 (gatherChannels<CH> (job.highCutState + 1, 2))
         {
         }
 
@@ -192,6 +198,7 @@ namespace
     };
 
     template <int CH, class Slots>
-    using SideChainFilters = typename std::conditional<Slots::steady, PackedCuts<CH, Slots>, SeparateCuts<CH, Slots>>::type;
+    using SideChainFilters =
+        typename std::conditional<Slots::steady, PackedCuts<CH, Slots>, SeparateCuts<CH, Slots>>::type;
 } // namespace
 } // namespace Quill::BlockPath

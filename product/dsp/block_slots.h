@@ -20,7 +20,7 @@ namespace
     inline bool isFrontSlot (int k)
     {
         return k == (int) Slot::invert || k == (int) Slot::extSideChain
-               || (k >= (int) Slot::lowCut && k < (int) Slot::highCut + 5);
+            || (k >= (int) Slot::lowCut && k < (int) Slot::highCut + 5);
     }
 
     inline bool sameBits (double a, double b)
@@ -131,7 +131,11 @@ namespace
         const double* frames;
         int stride;
 
-        explicit GlidingSlots (const BlockJob& job) : frames (job.scratch.slotFrames), stride (job.scratch.capacity) {}
+        explicit GlidingSlots (const BlockJob& job)
+            : frames (job.scratch.slotFrames)
+            , stride (job.scratch.capacity)
+        {
+        }
 
         double at (std::size_t k, int n) const { return frames[(int) k * stride + n]; }
 

@@ -11,8 +11,8 @@ namespace Quill
 struct ChannelRoute
 {
     int mainInputs = 0, sideChainInputs = 0, outputs = 0;
-    int processed = 0;            // channels compressed and written, from channel 0 on
-    std::array<int, 2> key {};    // input that keys processed channel c with "Ext SC" on
+    int processed = 0;              // channels compressed and written, from channel 0 on
+    std::array<int, 2> key {};      // input that keys processed channel c with "Ext SC" on
     bool repeatFirstOutput = false; // the outputs beyond the processed channels repeat output 0
 };
 

@@ -22,7 +22,8 @@ namespace
     constexpr double tinyState = 1.0e-100;
 } // namespace
 
-CorvaneDsp::CorvaneDsp (BaseProcessor* owner) : BaseDsp (owner)
+CorvaneDsp::CorvaneDsp (BaseProcessor* owner)
+    : BaseDsp (owner)
 {
     resetTargets();
     // Sane values for a DSP that is processed before it was ever prepared.
@@ -36,8 +37,7 @@ void CorvaneDsp::prepareToPlay (double rate, int block, int ins, int outs)
     // Without word from the processor, the main bus has as many channels as the output.
     const int mainIns = numMainInputChannels > 0 ? numMainInputChannels : std::min (ins, outs);
     const bool sameFormat = prepared && approximatelyEqual (rate, sampleRate) && block == blockSize
-                            && ins == numInputChannels && outs == numOutputChannels
-                            && mainIns == route.mainInputs;
+        && ins == numInputChannels && outs == numOutputChannels && mainIns == route.mainInputs;
     if (! sameFormat)
         reinitialise (rate, block, ins, outs, mainIns);
 
@@ -54,8 +54,7 @@ void CorvaneDsp::reinitialise (double rate, int block, int ins, int outs, int ma
     blockSize = block;
     numInputChannels = ins;
     numOutputChannels = outs;
-    route = channelRouteFor (mainIns, std::clamp (ins, 0, maxChannels), std::clamp (outs, 0, maxChannels),
-                             maxChannels);
+    route = channelRouteFor (mainIns, std::clamp (ins, 0, maxChannels), std::clamp (outs, 0, maxChannels), maxChannels);
     for (int c = 0; c < maxChannels; ++c)
         sideChainSource[(size_t) c] = c < 2 ? route.key[(size_t) c] : c;
 

@@ -59,7 +59,7 @@ public:
     int32_t meterMode = MeterMode::gainReduction;
     double meterRestPosition = 0.71;
     double meterLevelScale = 5.011872336272722; // +14 dB: a -14 dBFS peak rests the needle at 0.71
-    std::atomic<double> meterValue { 0.71 };   // needle position, read by the editor's timer
+    std::atomic<double> meterValue { 0.71 };    // needle position, read by the editor's timer
     double meterCoeff = 0.0;
 
     std::array<std::array<double, 2>, maxChannels> lowCutState {};

@@ -96,7 +96,7 @@ void CorvaneDsp::processBlocks (int numSamples, const Sample* const* inputs, Sam
     const int ins = std::clamp (numInputChannels, 0, maxChannels);
     const int ch = route.processed;
     const bool covered = blockKernel != nullptr && ch == hilbertChannels && blockScratch.capacity > 0
-                         && blockPathSupports (ch, hilbertCountA, hilbertCountB);
+        && blockPathSupports (ch, hilbertCountA, hilbertCountB);
     if (numSamples < 1 || ! covered)
     {
         processFrames (numSamples, inputs, outputs);

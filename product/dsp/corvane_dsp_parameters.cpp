@@ -10,7 +10,10 @@ namespace Quill
 {
 namespace
 {
-    double onOff (double value) { return value > 0.5 ? 1.0 : 0.0; }
+    double onOff (double value)
+    {
+        return value > 0.5 ? 1.0 : 0.0;
+    }
 } // namespace
 
 void CorvaneDsp::parameterChanged (int index, float value)
@@ -29,10 +32,22 @@ void CorvaneDsp::parameterChanged (int index, float value)
             powerOn.store (v > 0.5, std::memory_order_relaxed);
             targets[Slot::power] = onOff (v);
             break;
-        case CorvaneParam::scLowFreq: lowCutFreqRaw = value; recomputeLowCut(); break;
-        case CorvaneParam::scLowQ: lowCutQRaw = value; recomputeLowCut(); break;
-        case CorvaneParam::scHighFreq: highCutFreqRaw = value; recomputeHighCut(); break;
-        case CorvaneParam::scHighQ: highCutQRaw = value; recomputeHighCut(); break;
+        case CorvaneParam::scLowFreq:
+            lowCutFreqRaw = value;
+            recomputeLowCut();
+            break;
+        case CorvaneParam::scLowQ:
+            lowCutQRaw = value;
+            recomputeLowCut();
+            break;
+        case CorvaneParam::scHighFreq:
+            highCutFreqRaw = value;
+            recomputeHighCut();
+            break;
+        case CorvaneParam::scHighQ:
+            highCutQRaw = value;
+            recomputeHighCut();
+            break;
         case CorvaneParam::scFilterInvert: targets[Slot::invert] = onOff (v); break;
         case CorvaneParam::detector: detectorMode = Mapping::choiceIndex (v); break;
         case CorvaneParam::scListen: targets[Slot::listen] = onOff (v); break;

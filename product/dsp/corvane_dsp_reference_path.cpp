@@ -124,10 +124,10 @@ double CorvaneDsp::filteredSideChain (int c, double own, double external)
 double CorvaneDsp::detect (int c, double f)
 {
     const size_t k = (size_t) c;
-    const double a = processAllpassChain (hilbertCoeffsA.get(), hilbertCountA, hilbertStateA.get() + c,
-                                          hilbertChannels, f);
-    const double b = processAllpassChain (hilbertCoeffsB.get(), hilbertCountB, hilbertStateB.get() + c,
-                                          hilbertChannels, f);
+    const double a =
+        processAllpassChain (hilbertCoeffsA.get(), hilbertCountA, hilbertStateA.get() + c, hilbertChannels, f);
+    const double b =
+        processAllpassChain (hilbertCoeffsB.get(), hilbertCountB, hilbertStateB.get() + c, hilbertChannels, f);
     rmsState[k] = rmsState[k] + (f * f - rmsState[k]) * rmsCoeff;
 
     switch (detectorMode)

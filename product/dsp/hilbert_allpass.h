@@ -23,8 +23,7 @@ HilbertDesign designHilbertPair (double sampleRate);
 
 // One sample through a chain of first-order allpass sections. The state of section k
 // lives at states[k * stride], so one array can interleave several channels.
-inline double processAllpassChain (const BiquadCoefficients* sections, int count, double* states, int stride,
-                                   double x)
+inline double processAllpassChain (const BiquadCoefficients* sections, int count, double* states, int stride, double x)
 {
     for (int k = 0; k < count; ++k)
     {

@@ -59,7 +59,7 @@ namespace
             *p = static_cast<float> (v);
         else
         {
-            const typename FloatVectorOf<N>::type rounded = __builtin_convertvector (v, typename FloatVectorOf<N>::type);
+            const typename FloatVectorOf<N>::type rounded = __builtin_convertvector(v, typename FloatVectorOf<N>::type);
             if (count == N)
                 __builtin_memcpy (p, &rounded, sizeof rounded);
             else

@@ -17,10 +17,10 @@ namespace Slot
         listen = 13,       // side-chain listen
         extSideChain = 14, // key from the side-chain inputs
         thresholdDb = 15,
-        slope = 16,        // 1/ratio - 1
-        knee = 17,         // 0 = soft, 1 = hard
-        makeUpGain = 18,   // linear
-        mix = 19,          // 0 = dry, 1 = compressed
+        slope = 16,      // 1/ratio - 1
+        knee = 17,       // 0 = soft, 1 = hard
+        makeUpGain = 18, // linear
+        mix = 19,        // 0 = dry, 1 = compressed
         count = 20
     };
 } // namespace Slot

@@ -30,8 +30,8 @@ struct Layout
 
 // Every bus arrangement: 1 or 2 main channels, 0 to 2 side-chain channels, mono or stereo
 // out, and the degenerate ones without processed channels.
-const Layout layouts[] = { { 1, 1 }, { 1, 2 }, { 2, 1 }, { 2, 2 }, { 3, 2 }, { 4, 2 }, { 3, 1 }, { 4, 1 },
-                           { 0, 2 }, { 2, 0 } };
+const Layout layouts[] = { { 1, 1 }, { 1, 2 }, { 2, 1 }, { 2, 2 }, { 3, 2 },
+                           { 4, 2 }, { 3, 1 }, { 4, 1 }, { 0, 2 }, { 2, 0 } };
 
 // A random value for each parameter, including values outside 0 to 1 now and then.
 Settings randomSettings (Random& random)
@@ -80,9 +80,9 @@ struct Programme
                 }
                 const double decay = burstLeft > 0 ? burst * std::exp (-0.0005 * burstLeft--) : 0.0;
                 const bool silent = (n / 4096) % 5 == 3;
-                x[(size_t) n] = silent ? 0.0
-                                       : amplitude * std::sin (6.283185307179586 * hz * n / fs)
-                                             + decay * (2.0 * unit (random) - 1.0);
+                x[(size_t) n] = silent
+                    ? 0.0
+                    : amplitude * std::sin (6.283185307179586 * hz * n / fs) + decay * (2.0 * unit (random) - 1.0);
                 if (unit (random) < 0.00002)
                     x[(size_t) n] = unit (random) < 0.5 ? std::numeric_limits<double>::quiet_NaN()
                                                         : -std::numeric_limits<double>::infinity();
@@ -158,7 +158,8 @@ struct Pair
         auto b = a;
         for (int c = 0; c < ins; ++c)
             for (int n = 0; n < frames; ++n)
-                a[(size_t) c][(size_t) n] = b[(size_t) c][(size_t) n] = (Sample) in.channels[(size_t) c][(size_t) (start + n)];
+                a[(size_t) c][(size_t) n] = b[(size_t) c][(size_t) n] =
+                    (Sample) in.channels[(size_t) c][(size_t) (start + n)];
         std::vector<Sample*> pa, pb;
         for (int c = 0; c < bufferChannels; ++c)
         {
@@ -226,8 +227,8 @@ void compareRandomSessions (int sessions, unsigned seed, double& worstOutput, do
             const int prepared = 1 << (random() % 11);
             Pair<Sample> pair (fs, prepared, layout, kernel);
             pair.where = std::string (kernel->name) + " session " + std::to_string (session) + " fs "
-                         + std::to_string ((int) fs) + " layout " + std::to_string (layout.ins) + "/"
-                         + std::to_string (layout.outs) + " block " + std::to_string (prepared);
+                + std::to_string ((int) fs) + " layout " + std::to_string (layout.ins) + "/"
+                + std::to_string (layout.outs) + " block " + std::to_string (prepared);
             pair.apply (randomSettings (random));
 
             const int frames = (int) (fs * 0.6);
@@ -333,10 +334,10 @@ TEST (BlockPath, LayoutsItCovers)
         double fs;
         int ins, outs, prepared, hostBlock, chunks;
     } cases[] = {
-        { 48000, 2, 2, 512, 512, 1 },    { 44100, 1, 1, 512, 512, 1 },   { 96000, 4, 2, 256, 256, 1 },
-        { 11025, 3, 2, 128, 128, 1 },    { 384000, 2, 1, 512, 512, 1 },  { 22050, 1, 2, 512, 512, 1 },
-        { 48000, 2, 2, 512, 1500, 3 },   { 48000, 2, 2, 100, 250, 3 },   { 48000, 2, 2, 4096, 4096, 8 },
-        { 48000, 0, 2, 512, 512, 0 },    { 48000, 2, 0, 512, 512, 0 },   { 8000, 2, 2, 512, 512, 0 },
+        { 48000, 2, 2, 512, 512, 1 },  { 44100, 1, 1, 512, 512, 1 },  { 96000, 4, 2, 256, 256, 1 },
+        { 11025, 3, 2, 128, 128, 1 },  { 384000, 2, 1, 512, 512, 1 }, { 22050, 1, 2, 512, 512, 1 },
+        { 48000, 2, 2, 512, 1500, 3 }, { 48000, 2, 2, 100, 250, 3 },  { 48000, 2, 2, 4096, 4096, 8 },
+        { 48000, 0, 2, 512, 512, 0 },  { 48000, 2, 0, 512, 512, 0 },  { 8000, 2, 2, 512, 512, 0 },
         { 768000, 2, 2, 512, 512, 0 },
     };
     for (const auto& c : cases)

@@ -30,7 +30,11 @@ struct CompressorRig
     int blockSize;
 
     // Which signal path run() drives: the shipped block-wise one or the per-frame reference.
-    enum class Path { shipped, reference };
+    enum class Path
+    {
+        shipped,
+        reference
+    };
     Path path = Path::shipped;
 
     // With settle, the settings are applied and a second, identical prepareToPlay makes
@@ -38,7 +42,10 @@ struct CompressorRig
     // tells it, says how many inputs are the main bus's (0: the DSP's own assumption).
     CompressorRig (double sampleRate, int numIns, int numOuts, const Settings& settings = {}, bool settle = true,
                    int block = 512, int mainIns = 0)
-        : fs (sampleRate), ins (numIns), outs (numOuts), blockSize (block)
+        : fs (sampleRate)
+        , ins (numIns)
+        , outs (numOuts)
+        , blockSize (block)
     {
         dsp.numMainInputChannels = mainIns;
         dsp.prepareToPlay (fs, blockSize, ins, outs);

@@ -36,8 +36,9 @@ void expectDefaults (const Quill::CorvaneDsp& dsp, const char* where)
 bool runningStateIsZero (const Quill::CorvaneDsp& dsp)
 {
     for (int c = 0; c < Quill::CorvaneDsp::maxChannels; ++c)
-        if (dsp.lowCutState[(size_t) c] != std::array<double, 2> {} || dsp.highCutState[(size_t) c] != std::array<double, 2> {}
-            || dsp.rmsState[(size_t) c] != 0.0 || dsp.envelope[(size_t) c] != 0.0)
+        if (dsp.lowCutState[(size_t) c] != std::array<double, 2> {}
+            || dsp.highCutState[(size_t) c] != std::array<double, 2> {} || dsp.rmsState[(size_t) c] != 0.0
+            || dsp.envelope[(size_t) c] != 0.0)
             return false;
     for (int i = 0; i < dsp.hilbertCountA * dsp.hilbertChannels; ++i)
         if (dsp.hilbertStateA[(size_t) i] != 0.0)
@@ -73,8 +74,8 @@ TEST (CorvaneDspState, FirstPrepareReinitialisesAtAnyRate)
     {
         double fs;
         int ins, outs;
-    } cases[] = { { 22050, 2, 2 }, { 44100, 1, 1 }, { 48000, 4, 2 }, { 96000, 2, 2 }, { 192000, 3, 2 },
-                  { 384000, 2, 1 }, { 48000, 0, 2 } };
+    } cases[] = { { 22050, 2, 2 },  { 44100, 1, 1 },  { 48000, 4, 2 }, { 96000, 2, 2 },
+                  { 192000, 3, 2 }, { 384000, 2, 1 }, { 48000, 0, 2 } };
     for (const auto& c : cases)
     {
         Quill::CorvaneDsp dsp { nullptr };
@@ -120,8 +121,8 @@ TEST (CorvaneDspState, ResetVersusReinitialise)
         { "inputs changed", fs, 512, 4, 2, false },
         { "outputs changed", fs, 512, 2, 1, false },
     };
-    const Settings settings { { Param::power, 0.0f },    { Param::scLowFreq, 0.5f }, { Param::scHighQ, 0.5f },
-                              { Param::detector, 3.0f }, { Param::attack, 0.0f },    { Param::release, 1.0f },
+    const Settings settings { { Param::power, 0.0f },     { Param::scLowFreq, 0.5f },  { Param::scHighQ, 0.5f },
+                              { Param::detector, 3.0f },  { Param::attack, 0.0f },     { Param::release, 1.0f },
                               { Param::threshold, 0.5f }, { Param::meterSwitch, 0.0f } };
     for (const auto& c : cases)
     {
@@ -170,7 +171,8 @@ TEST (CorvaneDspState, ResentSettingsGlideFromDefaults)
 
     const double reached = 1.0 - std::pow (1.0 - rig.dsp.smoothCoeff, rig.seconds (0.05));
     EXPECT_NEAR (reached, 0.632, 0.001);
-    for (size_t slot : { (size_t) Quill::Slot::thresholdDb, (size_t) Quill::Slot::lowCut + 1, (size_t) Quill::Slot::mix })
+    for (size_t slot :
+         { (size_t) Quill::Slot::thresholdDb, (size_t) Quill::Slot::lowCut + 1, (size_t) Quill::Slot::mix })
         EXPECT_NEAR (rig.dsp.smoothed[slot], start[slot] + (target[slot] - start[slot]) * reached, 1e-9) << slot;
 }
 
@@ -241,8 +243,8 @@ TEST (CorvaneDspState, AttackAndReleaseTimes)
         float value;
         double seconds;
     } cases[] = {
-        { Param::attack, 0.0f, 0.0005 },  { Param::attack, 1.0f, 0.040 },   { Param::attack, 0.5f, 0.004472135955 },
-        { Param::release, 0.0f, 0.075 },  { Param::release, 1.0f, 1.5 },    { Param::release, 0.5f, 0.335410196625 },
+        { Param::attack, 0.0f, 0.0005 }, { Param::attack, 1.0f, 0.040 }, { Param::attack, 0.5f, 0.004472135955 },
+        { Param::release, 0.0f, 0.075 }, { Param::release, 1.0f, 1.5 },  { Param::release, 0.5f, 0.335410196625 },
     };
     for (double fs : { 44100.0, 96000.0 })
         for (const auto& c : cases)
@@ -262,7 +264,7 @@ TEST (CorvaneDspState, ChoicesTruncateWithinTheirRange)
     {
         float value;
         int detector, meter;
-    } cases[] = { { 0.0f, 0, 0 }, { 1.0f, 1, 1 }, { 2.9f, 2, 2 }, { 3.0f, 3, 2 },
+    } cases[] = { { 0.0f, 0, 0 }, { 1.0f, 1, 1 },  { 2.9f, 2, 2 },  { 3.0f, 3, 2 },
                   { 4.0f, 3, 2 }, { -0.5f, 0, 0 }, { -1.5f, 0, 0 }, { 1e30f, 3, 2 } };
     for (const auto& c : cases)
     {
@@ -289,17 +291,38 @@ TEST (CorvaneDspState, SideChainFilterDesigns)
     } cases[] = {
         { "low cut off", { { Param::scLowFreq, 0.0f } }, Quill::Slot::lowCut, Quill::DSP::None, 0, 0 },
         { "low cut still off", { { Param::scLowFreq, 0.00001f } }, Quill::Slot::lowCut, Quill::DSP::None, 0, 0 },
-        { "low cut just on", { { Param::scLowFreq, 0.0000101f } }, Quill::Slot::lowCut, Quill::DSP::HighPass2, 20.0008, lowQ },
-        { "low cut top, Q first", { { Param::scLowQ, 1.0f }, { Param::scLowFreq, 1.0f } }, Quill::Slot::lowCut,
-          Quill::DSP::HighPass2, 1000, highQ },
-        { "low cut top, Q last", { { Param::scLowFreq, 1.0f }, { Param::scLowQ, 1.0f } }, Quill::Slot::lowCut,
-          Quill::DSP::HighPass2, 1000, highQ },
+        { "low cut just on",
+          { { Param::scLowFreq, 0.0000101f } },
+          Quill::Slot::lowCut,
+          Quill::DSP::HighPass2,
+          20.0008,
+          lowQ },
+        { "low cut top, Q first",
+          { { Param::scLowQ, 1.0f }, { Param::scLowFreq, 1.0f } },
+          Quill::Slot::lowCut,
+          Quill::DSP::HighPass2,
+          1000,
+          highQ },
+        { "low cut top, Q last",
+          { { Param::scLowFreq, 1.0f }, { Param::scLowQ, 1.0f } },
+          Quill::Slot::lowCut,
+          Quill::DSP::HighPass2,
+          1000,
+          highQ },
         { "high cut off", { { Param::scHighFreq, 1.0f } }, Quill::Slot::highCut, Quill::DSP::None, 0, 0 },
         { "high cut bottom", { { Param::scHighFreq, 0.0f } }, Quill::Slot::highCut, Quill::DSP::LowPass2, 2500, lowQ },
-        { "high cut just on", { { Param::scHighFreq, 0.999f } }, Quill::Slot::highCut, Quill::DSP::LowPass2,
-          2500.0 * std::pow (14.0, (double) 0.999f), lowQ },
-        { "high cut resonant", { { Param::scHighQ, 1.0f }, { Param::scHighFreq, 0.5f } }, Quill::Slot::highCut,
-          Quill::DSP::LowPass2, 2500.0 * std::sqrt (14.0), highQ },
+        { "high cut just on",
+          { { Param::scHighFreq, 0.999f } },
+          Quill::Slot::highCut,
+          Quill::DSP::LowPass2,
+          2500.0 * std::pow (14.0, (double) 0.999f),
+          lowQ },
+        { "high cut resonant",
+          { { Param::scHighQ, 1.0f }, { Param::scHighFreq, 0.5f } },
+          Quill::Slot::highCut,
+          Quill::DSP::LowPass2,
+          2500.0 * std::sqrt (14.0),
+          highQ },
     };
     for (const auto& c : cases)
     {

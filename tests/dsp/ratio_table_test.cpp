@@ -4,9 +4,11 @@
 
 TEST (RatioTable, TablePositionsAndClamping)
 {
-    const struct { double position, ratio; } cases[] = {
-        { 0.0, 2.0 }, { 0.25, 6.0 }, { 0.5, 10.0 }, { 0.75, 16.0 }, { 1.0, 100.0 },
-        { -0.5, 2.0 }, { 1.5, 100.0 },
+    const struct
+    {
+        double position, ratio;
+    } cases[] = {
+        { 0.0, 2.0 }, { 0.25, 6.0 }, { 0.5, 10.0 }, { 0.75, 16.0 }, { 1.0, 100.0 }, { -0.5, 2.0 }, { 1.5, 100.0 },
     };
     for (const auto& c : cases)
         EXPECT_NEAR (Quill::ratioAtPosition (c.position), c.ratio, 1e-12) << c.position;

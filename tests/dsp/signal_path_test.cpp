@@ -34,7 +34,8 @@ TEST (SignalPath, SilenceLeavesGainAtExactlyOne)
     {
         CompressorRig rig (fs, 2, 2, { { Param::meterSwitch, meter }, { Param::threshold, 0.0f } });
         const double rest = meter == 2.0f ? 0.71 : 0.0;
-        const Channels out = rig.run (rig.seconds (0.5), constant (0.0), [&] (int)
+        const Channels out = rig.run (rig.seconds (0.5), constant (0.0),
+                                      [&] (int)
                                       {
                                           EXPECT_EQ (rig.dsp.minGain, 1.0);
                                           EXPECT_EQ (rig.dsp.meterValue.load(), rest);
@@ -55,7 +56,7 @@ TEST (SignalPath, StaticCurve)
         float ratioPosition;
         double expectedDb;
     } cases[] = {
-        { 1.0, -20, 0.5, 0.0f, -6.9897000433601875 },                   // hard knee above threshold
+        { 1.0, -20, 0.5, 0.0f, -6.9897000433601875 },                    // hard knee above threshold
         { 1.0, -20, 0.05, 0.0f, 0.0 },                                   // hard knee below threshold
         { 0.0, -20, 0.1, 0.0f, -1.0397207708399179 },                    // soft knee at threshold: 3 ln 2 * S
         { 0.0, -20, 0.025118864315095794, 0.0f, -0.027224891876714667 }, // soft knee 12 dB below
@@ -75,7 +76,8 @@ TEST (SignalPath, StaticCurve)
         EXPECT_NEAR (out[0].back(), c.input * std::pow (10.0, c.expectedDb / 20.0), 1e-7) << c.knee << " " << c.input;
     }
 
-    CompressorRig hard (fs, 1, 1, { { Param::knee, 1.0f }, { Param::threshold, thresholdValue (-20) }, { Param::detector, 1.0f } });
+    CompressorRig hard (
+        fs, 1, 1, { { Param::knee, 1.0f }, { Param::threshold, thresholdValue (-20) }, { Param::detector, 1.0f } });
     const Channels out = hard.run (hard.seconds (1.0), constant (0.5));
     EXPECT_NEAR (hard.dsp.minGain, 0.4472136, 1e-7);
     EXPECT_NEAR (out[0].back(), 0.2236068, 1e-7);
@@ -85,8 +87,11 @@ TEST (SignalPath, StaticCurve)
 // needle keep running.
 TEST (SignalPath, DryMixAndPowerOffAreExact)
 {
-    const Settings compressing { { Param::threshold, 0.2f }, { Param::ratio, 1.0f }, { Param::makeUpGain, 0.7f },
-                                 { Param::scLowFreq, 0.4f }, { Param::scHighFreq, 0.2f } };
+    const Settings compressing { { Param::threshold, 0.2f },
+                                 { Param::ratio, 1.0f },
+                                 { Param::makeUpGain, 0.7f },
+                                 { Param::scLowFreq, 0.4f },
+                                 { Param::scHighFreq, 0.2f } };
     const struct
     {
         const char* what;
@@ -128,10 +133,17 @@ TEST (SignalPath, PowerGlidesToDryWithFiftyMillisecondTimeConstant)
 TEST (SignalPath, ListenOutputsFilteredSideChain)
 {
     CompressorRig rig (fs, 4, 2,
-                       { { Param::scListen, 1.0f }, { Param::extSc, 1.0f }, { Param::scFilterInvert, 1.0f },
-                         { Param::scLowFreq, 0.5f }, { Param::scLowQ, 0.3f }, { Param::scHighFreq, 0.2f },
-                         { Param::scHighQ, 1.0f }, { Param::threshold, 0.0f }, { Param::ratio, 1.0f },
-                         { Param::makeUpGain, 1.0f }, { Param::mix, 0.5f } });
+                       { { Param::scListen, 1.0f },
+                         { Param::extSc, 1.0f },
+                         { Param::scFilterInvert, 1.0f },
+                         { Param::scLowFreq, 0.5f },
+                         { Param::scLowQ, 0.3f },
+                         { Param::scHighFreq, 0.2f },
+                         { Param::scHighQ, 1.0f },
+                         { Param::threshold, 0.0f },
+                         { Param::ratio, 1.0f },
+                         { Param::makeUpGain, 1.0f },
+                         { Param::mix, 0.5f } });
     const auto input = [] (int ch, int n) { return std::sin (0.013 * n * (ch + 1)) * (ch >= 2 ? 0.7 : 0.2); };
     const Channels out = rig.run (rig.seconds (0.25), input);
 
@@ -159,7 +171,7 @@ TEST (SignalPath, ChannelRoutingInEveryLayout)
     const struct
     {
         int main, side, outs;
-        std::vector<int> keyedBy; // per output, with "Ext SC" on
+        std::vector<int> keyedBy;  // per output, with "Ext SC" on
         std::vector<int> ownInput; // per output, with it off
     } cases[] = {
         { 1, 0, 1, { 0 }, { 0 } },       { 1, 0, 2, { 0, 0 }, { 0, 0 } }, { 1, 1, 1, { 1 }, { 0 } },
@@ -202,7 +214,8 @@ TEST (SignalPath, ExternalSideChainWithoutSideChainChangesNothing)
 // "Hilbert" about 6 dB below "Peak", "RMS" at the amplitude over root two.
 TEST (SignalPath, Detectors)
 {
-    const auto negativeOnly = [] (int, int n) { return -0.5 * std::abs (std::sin (6.283185307179586 * 1000.0 * n / fs)); };
+    const auto negativeOnly = [] (int, int n)
+    { return -0.5 * std::abs (std::sin (6.283185307179586 * 1000.0 * n / fs)); };
     const struct
     {
         const char* what;
@@ -217,17 +230,21 @@ TEST (SignalPath, Detectors)
         { "Peak of a negative constant", 1.0f, constant (-0.3), 0.3 - 1e-12, 0.3 + 1e-12 },
         { "Vintage: positive half-waves", 2.0f, sine (0.5, 1000, fs), 0.46, 0.5 },
         { "Vintage on negative-only input", 2.0f, negativeOnly, 0.0, 0.0 },
-        { "RMS: amplitude over root two", 3.0f, sine (0.5, 1000, fs), 0.5 / std::sqrt (2.0) * 0.99, 0.5 / std::sqrt (2.0) * 1.01 },
+        { "RMS: amplitude over root two", 3.0f, sine (0.5, 1000, fs), 0.5 / std::sqrt (2.0) * 0.99,
+          0.5 / std::sqrt (2.0) * 1.01 },
     };
     for (const auto& c : cases)
     {
         // The fastest attack and release: the envelope follows the detector closely, and
         // the start-up transient of the allpass chains is long gone when it is measured.
         CompressorRig rig (fs, 1, 1,
-                           { { Param::detector, c.detector }, { Param::threshold, 0.5f }, { Param::attack, 0.0f },
+                           { { Param::detector, c.detector },
+                             { Param::threshold, 0.5f },
+                             { Param::attack, 0.0f },
                              { Param::release, 0.0f } });
         Range envelope;
-        rig.run (rig.seconds (2.0), c.input, [&] (int frames)
+        rig.run (rig.seconds (2.0), c.input,
+                 [&] (int frames)
                  {
                      if (frames > rig.seconds (1.5))
                          envelope.add (rig.dsp.envelope[0]);
@@ -245,7 +262,8 @@ TEST (SignalPath, StereoLink)
     const auto input = [] (int ch, int) { return ch == 0 ? 0.8 : 0.0; };
     for (float link : { 0.0f, 1.0f })
     {
-        CompressorRig rig (fs, 2, 2, { { Param::scLink, link }, { Param::detector, 1.0f }, { Param::threshold, 0.5f } });
+        CompressorRig rig (fs, 2, 2,
+                           { { Param::scLink, link }, { Param::detector, 1.0f }, { Param::threshold, 0.5f } });
         rig.run (rig.seconds (0.5), input);
         EXPECT_NEAR (rig.dsp.envelope[0], link == 0.0f ? 0.8 : 0.4, 1e-9) << link;
         EXPECT_NEAR (rig.dsp.envelope[1], link == 0.0f ? 0.0 : 0.4, 1e-9) << link;
@@ -287,7 +305,8 @@ TEST (SignalPath, NeedleFollowsProcessedLevel)
         settings.push_back ({ Param::meterSwitch, meter });
         CompressorRig rig (fs, 1, 1, settings);
         rig.run (rig.seconds (4.0), constant (0.1));
-        const double expected = meter == 2.0f ? rig.dsp.minGain * 0.71 : (0.1 * rig.dsp.minGain * 5.011872336272722) * 0.71;
+        const double expected =
+            meter == 2.0f ? rig.dsp.minGain * 0.71 : (0.1 * rig.dsp.minGain * 5.011872336272722) * 0.71;
         EXPECT_LT (rig.dsp.minGain, 0.1);
         EXPECT_NEAR (rig.dsp.meterValue.load(), expected, 1e-9) << meter;
     }
@@ -328,12 +347,14 @@ TEST (SignalPath, MonoInputFeedsBothOutputs)
 // rounded once on output.
 TEST (SignalPath, FloatAndDoublePathsAgree)
 {
-    const Settings settings { { Param::scLowFreq, 0.3f }, { Param::scHighFreq, 0.4f }, { Param::scHighQ, 0.8f },
-                              { Param::threshold, 0.4f }, { Param::ratio, 0.4f },     { Param::knee, 0.2f },
-                              { Param::makeUpGain, 0.3f }, { Param::mix, 0.8f },      { Param::scLink, 0.6f },
+    const Settings settings { { Param::scLowFreq, 0.3f },  { Param::scHighFreq, 0.4f }, { Param::scHighQ, 0.8f },
+                              { Param::threshold, 0.4f },  { Param::ratio, 0.4f },      { Param::knee, 0.2f },
+                              { Param::makeUpGain, 0.3f }, { Param::mix, 0.8f },        { Param::scLink, 0.6f },
                               { Param::attack, 0.2f },     { Param::meterSwitch, 1.0f } };
-    const auto input = [] (int ch, int n)
-    { return (double) (float) (0.7 * std::sin (0.031 * n * (ch + 1)) * std::exp (-1e-5 * n) + 0.05 * std::sin (1.7 * n)); };
+    const auto input = [] (int ch, int n) {
+        return (double) (float) (0.7 * std::sin (0.031 * n * (ch + 1)) * std::exp (-1e-5 * n)
+                                 + 0.05 * std::sin (1.7 * n));
+    };
     for (float detector : { 0.0f, 1.0f, 2.0f, 3.0f })
     {
         Settings withDetector = settings;
@@ -353,8 +374,11 @@ TEST (SignalPath, FloatAndDoublePathsAgree)
 // compressor behaves exactly like one freshly reset.
 TEST (SignalPath, RecoversFromNonFiniteInput)
 {
-    const Settings settings { { Param::threshold, 0.4f }, { Param::ratio, 0.5f }, { Param::scLowFreq, 0.5f },
-                              { Param::scHighFreq, 0.3f }, { Param::detector, 0.0f } };
+    const Settings settings { { Param::threshold, 0.4f },
+                              { Param::ratio, 0.5f },
+                              { Param::scLowFreq, 0.5f },
+                              { Param::scHighFreq, 0.3f },
+                              { Param::detector, 0.0f } };
     const double poisons[] = { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
                                -std::numeric_limits<double>::infinity() };
     const auto music = sine (0.6, 220, fs);
@@ -378,12 +402,14 @@ TEST (SignalPath, DecayingTailLeavesNoSubnormalState)
     rig.run (rig.seconds (0.5), sine (0.9, 60, fs));
     const auto subnormal = [] (double v) { return std::fpclassify (v) == FP_SUBNORMAL; };
     int found = 0;
-    rig.run (rig.seconds (60.0), constant (0.0), [&] (int)
+    rig.run (rig.seconds (60.0), constant (0.0),
+             [&] (int)
              {
                  const auto& d = rig.dsp;
                  for (size_t c = 0; c < 2; ++c)
-                     found += subnormal (d.lowCutState[c][0]) + subnormal (d.lowCutState[c][1]) + subnormal (d.highCutState[c][0])
-                              + subnormal (d.highCutState[c][1]) + subnormal (d.rmsState[c]) + subnormal (d.envelope[c]);
+                     found += subnormal (d.lowCutState[c][0]) + subnormal (d.lowCutState[c][1])
+                         + subnormal (d.highCutState[c][0]) + subnormal (d.highCutState[c][1])
+                         + subnormal (d.rmsState[c]) + subnormal (d.envelope[c]);
                  for (int i = 0; i < d.hilbertCountA * d.hilbertChannels; ++i)
                      found += subnormal (d.hilbertStateA[(size_t) i]);
                  for (int i = 0; i < d.hilbertCountB * d.hilbertChannels; ++i)
@@ -398,7 +424,9 @@ TEST (SignalPath, DecayingTailLeavesNoSubnormalState)
 TEST (SignalPath, DetectorSwitchStartsFromARunningMeasurement)
 {
     const auto input = [] (int ch, int n) { return 0.4 * std::sin (0.013 * n * (ch + 1)) + 0.1 * std::sin (0.3 * n); };
-    const auto settings = [] (float detector) { return Settings { { Param::detector, detector }, { Param::threshold, 0.4f } }; };
+    const auto settings = [] (float detector) {
+        return Settings { { Param::detector, detector }, { Param::threshold, 0.4f } };
+    };
     for (const auto path : { CompressorRig::Path::shipped, CompressorRig::Path::reference })
         for (const float other : { 0.0f, 3.0f })
         {

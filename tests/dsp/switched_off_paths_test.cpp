@@ -62,8 +62,8 @@ TEST (SwitchedOffPaths, BlendsReturnTheirEndPointsExactly)
     {
         double a, b, t, expected;
     } cases[] = {
-        { 0.3, aNaN, 0.0, 0.3 },  { aNaN, 0.3, 1.0, 0.3 },  { 0.3, anInf, 0.0, 0.3 },   { -anInf, 0.3, 1.0, 0.3 },
-        { 0.1, 0.7, 1.0, 0.7 },  { anInf, 0.2, 0.0, anInf },  { 0.25, 0.75, 0.5, 0.5 },
+        { 0.3, aNaN, 0.0, 0.3 }, { aNaN, 0.3, 1.0, 0.3 },    { 0.3, anInf, 0.0, 0.3 }, { -anInf, 0.3, 1.0, 0.3 },
+        { 0.1, 0.7, 1.0, 0.7 },  { anInf, 0.2, 0.0, anInf }, { 0.25, 0.75, 0.5, 0.5 },
     };
     for (const auto& c : cases)
         EXPECT_EQ (Quill::crossfade (c.a, c.b, c.t), c.expected) << c.a << " " << c.b << " " << c.t;
@@ -74,9 +74,11 @@ TEST (SwitchedOffPaths, BlendsReturnTheirEndPointsExactly)
 TEST (SwitchedOffPaths, PowerOffPassesTheInputExactly)
 {
     const Settings off { { Param::power, 0.0f }, { Param::threshold, 0.2f }, { Param::makeUpGain, 0.7f },
-                         { Param::mix, 0.5f },   { Param::scListen, 1.0f }, { Param::scLink, 0.5f } };
-    for (const Poisoned input : { Poisoned { 2, aNaN }, Poisoned { 3, -anInf }, Poisoned { 0, anInf }, Poisoned { 1, aNaN } })
-        forEveryPath (off, [&] (CompressorRig& rig, const std::string& path)
+                         { Param::mix, 0.5f },   { Param::scListen, 1.0f },  { Param::scLink, 0.5f } };
+    for (const Poisoned input :
+         { Poisoned { 2, aNaN }, Poisoned { 3, -anInf }, Poisoned { 0, anInf }, Poisoned { 1, aNaN } })
+        forEveryPath (off,
+                      [&] (CompressorRig& rig, const std::string& path)
                       {
                           const Channels out = rig.run (2048, input);
                           for (size_t c = 0; c < 2; ++c)
@@ -86,8 +88,8 @@ TEST (SwitchedOffPaths, PowerOffPassesTheInputExactly)
                                   if (std::isnan (x))
                                       ASSERT_TRUE (std::isnan (out[c][n])) << path;
                                   else
-                                      ASSERT_EQ (out[c][n], x) << path << " input " << input.bad << " channel " << c
-                                                               << " frame " << n;
+                                      ASSERT_EQ (out[c][n], x)
+                                          << path << " input " << input.bad << " channel " << c << " frame " << n;
                               }
                       });
 }
@@ -99,7 +101,8 @@ TEST (SwitchedOffPaths, UnusedSideChainReachesNothing)
     const Settings compressing { { Param::threshold, 0.3f }, { Param::ratio, 0.6f }, { Param::scLink, 0.5f } };
     const auto clean = Poisoned { -1, 0.0 };
     for (const Poisoned input : { Poisoned { 2, aNaN }, Poisoned { 3, anInf } })
-        forEveryPath (compressing, [&] (CompressorRig& rig, const std::string& path)
+        forEveryPath (compressing,
+                      [&] (CompressorRig& rig, const std::string& path)
                       {
                           CompressorRig twin (fs, 4, 2, compressing);
                           twin.path = CompressorRig::Path::reference;

@@ -38,10 +38,14 @@ struct Function
 };
 
 const Function functions[] = {
-    { "ln", [] (V x) { return Quill::Lanes::naturalLog<2> (x); }, [] (double x) { return std::log (x); }, -36.1, 709.7, true },
-    { "log10", [] (V x) { return Quill::Lanes::commonLog<2> (x); }, [] (double x) { return std::log10 (x); }, -36.1, 709.7, true },
-    { "exp", [] (V x) { return Quill::Lanes::naturalExp<2> (x); }, [] (double x) { return std::exp (x); }, -745.0, 709.7, false },
-    { "exp10", [] (V x) { return Quill::Lanes::exp10<2> (x); }, [] (double x) { return std::pow (10.0, x); }, -323.0, 308.2, false },
+    { "ln", [] (V x) { return Quill::Lanes::naturalLog<2> (x); }, [] (double x) { return std::log (x); }, -36.1, 709.7,
+      true },
+    { "log10", [] (V x) { return Quill::Lanes::commonLog<2> (x); }, [] (double x) { return std::log10 (x); }, -36.1,
+      709.7, true },
+    { "exp", [] (V x) { return Quill::Lanes::naturalExp<2> (x); }, [] (double x) { return std::exp (x); }, -745.0,
+      709.7, false },
+    { "exp10", [] (V x) { return Quill::Lanes::exp10<2> (x); }, [] (double x) { return std::pow (10.0, x); }, -323.0,
+      308.2, false },
 };
 
 double sample (const Function& f, std::mt19937_64& random)
@@ -61,7 +65,7 @@ TEST (VectorMaths, WithinTwoUnitsInTheLastPlace)
         {
             // Near 1 and 0 too, where the reductions leave the most to the polynomials.
             const double x = i % 4 == 0 ? (f.logarithmic ? 1.0 + (i % 8 == 0 ? 1 : -1) * 1e-3 * (i % 997) / 997.0
-                                                          : 1e-3 * (i % 1999 - 999) / 999.0)
+                                                         : 1e-3 * (i % 1999 - 999) / 999.0)
                                         : sample (f, random);
             const V v { x, x };
             const double error = ulpsApart (f.vector (v)[1], f.library (x));
@@ -77,8 +81,10 @@ TEST (VectorMaths, WithinTwoUnitsInTheLastPlace)
 
 TEST (VectorMaths, EndsOfTheRangesAndSpecialValues)
 {
-    const double inputs[] = { inf, -inf, notANumber, 0.0, 1.0, 2.220446049250313e-16, 1e308, 709.78, 709.79, 308.25, 308.26,
-                              -708.5, -745.1, -745.2, -800.0, -307.9, -323.3, -323.8, 1e4, -1e4 };
+    const double inputs[] = { inf,    -inf,   notANumber, 0.0,    1.0,    2.220446049250313e-16,
+                              1e308,  709.78, 709.79,     308.25, 308.26, -708.5,
+                              -745.1, -745.2, -800.0,     -307.9, -323.3, -323.8,
+                              1e4,    -1e4 };
     for (const Function& f : functions)
         for (double x : inputs)
         {
@@ -88,6 +94,7 @@ TEST (VectorMaths, EndsOfTheRangesAndSpecialValues)
             if (std::isnan (expected))
                 EXPECT_TRUE (std::isnan (got)) << f.name << " (" << x << ")";
             else
-                EXPECT_LE (ulpsApart (got, expected), 2.0) << f.name << " (" << x << ") = " << got << ", not " << expected;
+                EXPECT_LE (ulpsApart (got, expected), 2.0)
+                    << f.name << " (" << x << ") = " << got << ", not " << expected;
         }
 }

@@ -105,8 +105,8 @@ TEST_F (BaseProcessorTest, ChangesReachTheDspBeforeTheBlockTheyBelongTo)
     runBlock();
     runBlock();
     using E = RecordingDsp::Event;
-    EXPECT_EQ (dsp().events, (std::vector<int> { 0, 2, E::hostMeterRead, E::blockProcessed, E::hostMeterRead,
-                                                 E::blockProcessed }));
+    EXPECT_EQ (dsp().events,
+               (std::vector<int> { 0, 2, E::hostMeterRead, E::blockProcessed, E::hostMeterRead, E::blockProcessed }));
 }
 
 TEST_F (BaseProcessorTest, ChoiceParametersDeliverTheirIndex)
@@ -273,11 +273,13 @@ TEST_F (BaseProcessorTest, DspLatencyIsReportedAndSelectsTheDspBypass)
 TEST_F (BaseProcessorTest, BaseBusRule)
 {
     using Set = juce::AudioChannelSet;
-    const struct { Set in, out; bool accepted; } cases[] = {
-        { Set::stereo(), Set::stereo(), true },
-        { Set::mono(), Set::mono(), true },
-        { Set::mono(), Set::stereo(), false },
-        { Set::disabled(), Set::disabled(), false },
+    const struct
+    {
+        Set in, out;
+        bool accepted;
+    } cases[] = {
+        { Set::stereo(), Set::stereo(), true },        { Set::mono(), Set::mono(), true },
+        { Set::mono(), Set::stereo(), false },         { Set::disabled(), Set::disabled(), false },
         { Set::createLCR(), Set::createLCR(), false },
     };
     for (const auto& c : cases)

@@ -8,13 +8,22 @@
 // A DSP that records what the processor tells it, for checking the processor alone.
 struct RecordingDsp : Quill::BaseDsp
 {
-    struct Prepare { double sampleRate; int blockSize, ins, outs; };
+    struct Prepare
+    {
+        double sampleRate;
+        int blockSize, ins, outs;
+    };
 
     // What the processor called, in order: a parameter's index for parameterChanged, or one
     // of these.
-    enum Event { hostMeterRead = -1, blockProcessed = -2 };
+    enum Event
+    {
+        hostMeterRead = -1,
+        blockProcessed = -2
+    };
 
-    explicit RecordingDsp (Quill::BaseProcessor* owner) : BaseDsp (owner)
+    explicit RecordingDsp (Quill::BaseProcessor* owner)
+        : BaseDsp (owner)
     {
         changes.reserve (4096);
         events.reserve (4096);

@@ -72,8 +72,21 @@ juce::MouseEvent mouseAt (Quill::Knob& knob, float degrees, bool dragged)
     const auto centre = knob.getLocalBounds().toFloat().getCentre();
     const auto at = centre.getPointOnCircumference (30.0f, juce::degreesToRadians (degrees));
     const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), at, juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f,
-             0.0f, 0.0f, 0.0f, &knob, &knob, now, at, now, 1, dragged };
+    return { juce::Desktop::getInstance().getMainMouseSource(),
+             at,
+             juce::ModifierKeys::leftButtonModifier,
+             0.0f,
+             0.0f,
+             0.0f,
+             0.0f,
+             0.0f,
+             &knob,
+             &knob,
+             now,
+             at,
+             now,
+             1,
+             dragged };
 }
 
 // Presses at twelve o'clock and drags round to `degrees` in small steps.
@@ -117,12 +130,14 @@ TEST (CorvaneEditor, EveryControlSitsOnThePanel)
     {
         if (child != &editor.presetManager && child != &editor.bannerButton && child != &editor.settingsButton)
         {
-            EXPECT_TRUE (panel.contains (child->getBounds())) << child->getComponentID() << " " << child->getBounds().toString();
+            EXPECT_TRUE (panel.contains (child->getBounds()))
+                << child->getComponentID() << " " << child->getBounds().toString();
         }
     }
 
-    const char* const knobOrder[] = { "SC Link", "SC Low Freq", "SC Low Q", "SC High Freq", "SC High Q", "Attack", "Release",
-                                      "Threshold", "Detector", "Ratio", "Knee", "MkUp Gain", "Mix" };
+    const char* const knobOrder[] = { "SC Link", "SC Low Freq", "SC Low Q",  "SC High Freq", "SC High Q",
+                                      "Attack",  "Release",     "Threshold", "Detector",     "Ratio",
+                                      "Knee",    "MkUp Gain",   "Mix" };
     for (int i = 0; i < 13; ++i)
         EXPECT_EQ (editor.knobs[i]->getComponentID(), knobOrder[i]);
     EXPECT_EQ (editor.knobs[0]->getBounds(), juce::Rectangle<int> (80, 93, 96, 96));
@@ -181,8 +196,13 @@ TEST (CorvaneEditor, LampsFollowMeterSwitchWithoutSendingBack)
 
 TEST (CorvaneEditor, LinkKnobDimmedOnMono)
 {
-    const struct { int ins, outs; bool enabled; } cases[] = {
-        { 0, 0, true }, { 2, 2, true }, { 4, 2, true }, { 1, 1, false }, { 3, 1, false }, { 2, 1, false }, { 1, 2, false },
+    const struct
+    {
+        int ins, outs;
+        bool enabled;
+    } cases[] = {
+        { 0, 0, true },  { 2, 2, true },  { 4, 2, true },  { 1, 1, false },
+        { 3, 1, false }, { 2, 1, false }, { 1, 2, false },
     };
     for (const auto& c : cases)
     {
@@ -218,7 +238,8 @@ TEST (CorvaneEditor, NeedleRestsOnTheZeroDbMark)
     const double rest = static_cast<Quill::CorvaneDsp&> (*processor.dsp).meterRestPosition;
     ASSERT_NEAR (editor.vuMeter->value, rest, 1e-6) << "the gain-reduction needle rests at 0 dB";
     const double lastRow = editor.vuMeter->numFrames - 1;
-    EXPECT_NEAR (editor.vuMeter->rowForValue() / lastRow, rest, 0.5 / lastRow) << "row " << editor.vuMeter->rowForValue();
+    EXPECT_NEAR (editor.vuMeter->rowForValue() / lastRow, rest, 0.5 / lastRow)
+        << "row " << editor.vuMeter->rowForValue();
 }
 
 // A moved knob, a switched lamp, automation and a moving needle repaint their own widgets
@@ -287,7 +308,8 @@ TEST (CorvaneEditor, CircularDragKeepsThePointerUnderTheMouse)
     {
         if (! Panel::isRotary (c))
             continue;
-        auto* knob = dynamic_cast<Quill::Knob*> (editor.findChildWithID (processor.parameterIds[(size_t) c.parameterIndex]));
+        auto* knob =
+            dynamic_cast<Quill::Knob*> (editor.findChildWithID (processor.parameterIds[(size_t) c.parameterIndex]));
         ASSERT_NE (knob, nullptr) << c.legend;
         ASSERT_EQ (knob->getSliderStyle(), juce::Slider::Rotary);
         const float half = Panel::halfSweepDegrees (c), perFrame = 2.0f * half / (float) (c.numFrames - 1);

@@ -36,7 +36,7 @@ TEST (ManualLocation, OpensThePackagesManualFirstThenTheMakersFolder)
         Found expected;
     };
     const Case cases[] = {
-        { Present::file, Present::file, package },     { Present::file, Present::none, package },
+        { Present::file, Present::file, package },      { Present::file, Present::none, package },
         { Present::none, Present::file, applications }, { Present::folder, Present::file, applications },
         { Present::none, Present::none, web },          { Present::folder, Present::folder, web },
     };
@@ -66,5 +66,6 @@ TEST (ManualLocation, WithoutAPackageFolderOnlyTheApplicationsFolderIsSearched)
 
 TEST (ManualLocation, TheWebCopyIsNamedAfterTheProduct)
 {
-    EXPECT_TRUE (Manual::webAddress ("Corvane").toString (false).endsWith ("/manuals/QuillfenAudio_Corvane_Manual.pdf"));
+    EXPECT_TRUE (
+        Manual::webAddress ("Corvane").toString (false).endsWith ("/manuals/QuillfenAudio_Corvane_Manual.pdf"));
 }

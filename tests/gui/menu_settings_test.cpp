@@ -83,8 +83,9 @@ TEST_F (MenuSettings, PickingASettingAppliesTicksAndStoresIt)
         EXPECT_EQ (knob->getMouseDragSensitivity(), 370);
 
     // JUCE streams write CR LF line breaks by default.
-    EXPECT_EQ (settingsFile().loadFileAsString(),
-               "{\r\n  \"knob_mode\": \"circular\",\r\n  \"knob_sensitivity\": \"low\",\r\n  \"gui_size\": \"xl\"\r\n}");
+    EXPECT_EQ (
+        settingsFile().loadFileAsString(),
+        "{\r\n  \"knob_mode\": \"circular\",\r\n  \"knob_sensitivity\": \"low\",\r\n  \"gui_size\": \"xl\"\r\n}");
     EXPECT_FALSE (folder.getChildFile ("QuillfenAudio").findChildFiles (juce::File::findFiles, false).size() > 1)
         << "no temporary file left beside it";
 }
@@ -102,21 +103,32 @@ TEST_F (MenuSettings, MenuLayout)
 
 TEST_F (MenuSettings, FilesOfEveryShapeLoad)
 {
-    const struct { const char* text; Quill::Menu::MenuChoice mode, sensitivity, size; } cases[] = {
+    const struct
+    {
+        const char* text;
+        Quill::Menu::MenuChoice mode, sensitivity, size;
+    } cases[] = {
         { "", Quill::Menu::knobModeLinear, Quill::Menu::sensitivityNormal, Quill::Menu::uiSizeM },
         { "[]", Quill::Menu::knobModeLinear, Quill::Menu::sensitivityNormal, Quill::Menu::uiSizeM },
         { "3", Quill::Menu::knobModeLinear, Quill::Menu::sensitivityNormal, Quill::Menu::uiSizeM },
         { "{", Quill::Menu::knobModeLinear, Quill::Menu::sensitivityNormal, Quill::Menu::uiSizeM },
         { "not json at all", Quill::Menu::knobModeLinear, Quill::Menu::sensitivityNormal, Quill::Menu::uiSizeM },
         { "{\"gui_size\": \"XL\"}", Quill::Menu::knobModeLinear, Quill::Menu::sensitivityNormal, Quill::Menu::uiSizeM },
-        { "{\"knob_mode\": \"Circular\"}", Quill::Menu::knobModeLinear, Quill::Menu::sensitivityNormal, Quill::Menu::uiSizeM },
-        { "{\"knob_sensitivity\": \"low\"}", Quill::Menu::knobModeLinear, Quill::Menu::sensitivityLow, Quill::Menu::uiSizeM },
-        { "{\"knob_mode\": 2, \"knob_sensitivity\": true, \"gui_size\": [\"xl\"]}", Quill::Menu::knobModeLinear, Quill::Menu::sensitivityNormal, Quill::Menu::uiSizeM },
-        { "{\"knob_mode\": \"circular\", \"knob_sensitivity\": \"medium\", \"gui_size\": \"xxl\"}", Quill::Menu::knobModeCircular, Quill::Menu::sensitivityMedium, Quill::Menu::uiSizeXXL },
-        { "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[", Quill::Menu::knobModeLinear, Quill::Menu::sensitivityNormal, Quill::Menu::uiSizeM },
+        { "{\"knob_mode\": \"Circular\"}", Quill::Menu::knobModeLinear, Quill::Menu::sensitivityNormal,
+          Quill::Menu::uiSizeM },
+        { "{\"knob_sensitivity\": \"low\"}", Quill::Menu::knobModeLinear, Quill::Menu::sensitivityLow,
+          Quill::Menu::uiSizeM },
+        { "{\"knob_mode\": 2, \"knob_sensitivity\": true, \"gui_size\": [\"xl\"]}", Quill::Menu::knobModeLinear,
+          Quill::Menu::sensitivityNormal, Quill::Menu::uiSizeM },
+        { "{\"knob_mode\": \"circular\", \"knob_sensitivity\": \"medium\", \"gui_size\": \"xxl\"}",
+          Quill::Menu::knobModeCircular, Quill::Menu::sensitivityMedium, Quill::Menu::uiSizeXXL },
+        { "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[", Quill::Menu::knobModeLinear,
+          Quill::Menu::sensitivityNormal, Quill::Menu::uiSizeM },
         // A number too long for the parser's integer makes the file not ours; digits in a string do not.
-        { "{\"knob_mode\": 33333333333333333333333, \"gui_size\": \"xxl\"}", Quill::Menu::knobModeLinear, Quill::Menu::sensitivityNormal, Quill::Menu::uiSizeM },
-        { "{\"note\": \"33333333333333333333333\", \"gui_size\": \"xxl\"}", Quill::Menu::knobModeLinear, Quill::Menu::sensitivityNormal, Quill::Menu::uiSizeXXL },
+        { "{\"knob_mode\": 33333333333333333333333, \"gui_size\": \"xxl\"}", Quill::Menu::knobModeLinear,
+          Quill::Menu::sensitivityNormal, Quill::Menu::uiSizeM },
+        { "{\"note\": \"33333333333333333333333\", \"gui_size\": \"xxl\"}", Quill::Menu::knobModeLinear,
+          Quill::Menu::sensitivityNormal, Quill::Menu::uiSizeXXL },
     };
     for (const auto& c : cases)
     {
@@ -191,8 +203,8 @@ TEST_F (MenuSettings, PresetListingLines)
 
 TEST_F (MenuSettings, InformationText)
 {
-    EXPECT_TRUE (Quill::EditorTexts::information (processor)
-                     .endsWith ("\n\nChannel Config: 0-0\nBlocksize: 0 Samples\nSamplerate: 0 Hz"))
+    EXPECT_TRUE (Quill::EditorTexts::information (processor).endsWith (
+        "\n\nChannel Config: 0-0\nBlocksize: 0 Samples\nSamplerate: 0 Hz"))
         << "before the first preparation";
 
     processor.prepareToPlay (44100.0, 256);

@@ -41,7 +41,11 @@ TEST (Knob, GeometryAndFrames)
 
     knob.setRange (0.0, 1.0);
     // Frame k is drawn at k / 100: the nearest frame is shown.
-    const struct { double value; int frame; } cases[] = {
+    const struct
+    {
+        double value;
+        int frame;
+    } cases[] = {
         { 0.0, 0 }, { 0.004, 0 }, { 0.006, 1 }, { 0.5, 50 }, { 0.994, 99 }, { 0.996, 100 }, { 1.0, 100 },
     };
     for (const auto& c : cases)
@@ -81,7 +85,10 @@ TEST (Knob, SnappingTable)
     knob.snapEnabled = 1;
     knob.snapThresholds = { 0.25, 0.75 };
     knob.snapTargets = { 0.0, 0.5 };
-    const struct { double attempted, snapped; } cases[] = { { 0.1, 0.0 }, { 0.5, 0.5 }, { 0.9, 1.0 } };
+    const struct
+    {
+        double attempted, snapped;
+    } cases[] = { { 0.1, 0.0 }, { 0.5, 0.5 }, { 0.9, 1.0 } };
     for (const auto& c : cases)
         EXPECT_EQ (knob.snapValue (c.attempted, juce::Slider::absoluteDrag), c.snapped) << c.attempted;
 
@@ -96,7 +103,8 @@ TEST (Knob, RightButtonCallbacksAreOptional)
     knob.onRightMouseDown = [&downs] { ++downs; };
     auto source = juce::Desktop::getInstance().getMainMouseSource();
     const juce::MouseEvent right (source, {}, juce::ModifierKeys::rightButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                                  &knob, &knob, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1, false);
+                                  &knob, &knob, juce::Time::getCurrentTime(), {}, juce::Time::getCurrentTime(), 1,
+                                  false);
     knob.mouseDown (right);
     EXPECT_EQ (downs, 1);
     knob.onRightMouseDown = nullptr;
@@ -113,8 +121,15 @@ TEST (Toggle, RowsFollowStateAndInversion)
     toggle.setNumColumns (2);
     EXPECT_EQ (toggle.frameWidth, 56);
 
-    const struct { bool inverted, on; int row; } cases[] = {
-        { true, false, 0 }, { true, true, 1 }, { false, false, 1 }, { false, true, 0 },
+    const struct
+    {
+        bool inverted, on;
+        int row;
+    } cases[] = {
+        { true, false, 0 },
+        { true, true, 1 },
+        { false, false, 1 },
+        { false, true, 0 },
     };
     for (const auto& c : cases)
     {
@@ -147,8 +162,14 @@ TEST (Meter, ClampsAndSkipsUnchangedValues)
     EXPECT_FALSE (meter.showsChangeFrom (0.496)) << "same frame: no repaint";
     EXPECT_TRUE (meter.showsChangeFrom (0.494));
 
-    const struct { bool reversed; double value; int row; } rows[] = {
-        { false, 0.0, 0 }, { false, 0.5, 50 }, { false, 0.71, 71 }, { false, 1.0, 100 }, { true, 0.0, 100 }, { true, 1.0, 0 },
+    const struct
+    {
+        bool reversed;
+        double value;
+        int row;
+    } rows[] = {
+        { false, 0.0, 0 },   { false, 0.5, 50 }, { false, 0.71, 71 },
+        { false, 1.0, 100 }, { true, 0.0, 100 }, { true, 1.0, 0 },
     };
     for (const auto& r : rows)
     {

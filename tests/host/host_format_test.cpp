@@ -12,10 +12,11 @@ using testing::IsSupersetOf;
 
 namespace
 {
-const char* const parameterNames[] = { "Power", "SC Low Freq", "SC Low Q", "SC High Freq", "SC High Q",
-                                       "SC Filter invert", "Detector", "SC Listen", "SC Link", "Ext SC",
-                                       "Attack", "Release", "Threshold", "Ratio", "Knee", "MkUp Gain", "Mix",
-                                       "Meter Switch", "Gain Reduction" };
+const char* const parameterNames[] = {
+    "Power",     "SC Low Freq", "SC Low Q", "SC High Freq", "SC High Q",     "SC Filter invert", "Detector",
+    "SC Listen", "SC Link",     "Ext SC",   "Attack",       "Release",       "Threshold",        "Ratio",
+    "Knee",      "MkUp Gain",   "Mix",      "Meter Switch", "Gain Reduction"
+};
 
 // Steady output amplitude of a sine of amplitude a through a program, from the
 // compressor's static curve (the Hilbert detector sees half the amplitude).
@@ -49,8 +50,9 @@ std::vector<float> sinePeaks (juce::AudioProcessor& plugin, double sampleRate, f
         buffer.clear();
         for (int i = 0; i < blockSize; ++i)
         {
-            const auto s = (float) (amplitude * std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0
-                                                          * (double) (start + i) / sampleRate));
+            const auto s = (float) (amplitude
+                                    * std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * (double) (start + i)
+                                                / sampleRate));
             for (int c = 0; c < mainInputs; ++c)
                 buffer.setSample (c, i, s);
         }
@@ -82,7 +84,8 @@ protected:
     // program changes (hosts select program 0 right after loading a project).
     static void startPlaying (juce::AudioProcessor& plugin)
     {
-        juce::AudioBuffer<float> buffer (std::max (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), 64);
+        juce::AudioBuffer<float> buffer (
+            std::max (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), 64);
         buffer.clear();
         runBlock (plugin, buffer);
     }
@@ -97,7 +100,8 @@ TEST_P (HostedPluginTest, ParametersAsTheHostSeesThem)
     std::vector<std::string> names;
     for (auto* p : plugin->getParameters())
         names.push_back (p->getName (100).toStdString());
-    EXPECT_THAT (names, IsSupersetOf (std::vector<std::string> (std::begin (parameterNames), std::end (parameterNames) - 1)));
+    EXPECT_THAT (names,
+                 IsSupersetOf (std::vector<std::string> (std::begin (parameterNames), std::end (parameterNames) - 1)));
     // The meter is an output: the LV2 description lists it as readable only, and LV2 hosts
     // offer only the writable parameters.
     EXPECT_EQ (std::count (names.begin(), names.end(), "Gain Reduction"), isVst3() ? 1 : 0);
@@ -108,10 +112,14 @@ TEST_P (HostedPluginTest, ParametersAsTheHostSeesThem)
     for (int i = 0; i < 19; ++i)
         EXPECT_EQ (names[(size_t) i], parameterNames[i]) << "host order follows the registry";
 
-    const struct { const char* name; const char* text; } defaults[] = {
-        { "Power", "On" },        { "SC Low Freq", "Off" },   { "SC High Freq", "Off" }, { "Detector", "Hilbert" },
-        { "SC Link", "100.0 %" }, { "Attack", "4.472 ms" },   { "Release", "0.335 s" },  { "Threshold", "0.0 dB" },
-        { "Ratio", "2.0:1" },     { "Knee", "50.00 %" },      { "MkUp Gain", "0.00 dB" }, { "Meter Switch", "GR" },
+    const struct
+    {
+        const char* name;
+        const char* text;
+    } defaults[] = {
+        { "Power", "On" },        { "SC Low Freq", "Off" }, { "SC High Freq", "Off" },  { "Detector", "Hilbert" },
+        { "SC Link", "100.0 %" }, { "Attack", "4.472 ms" }, { "Release", "0.335 s" },   { "Threshold", "0.0 dB" },
+        { "Ratio", "2.0:1" },     { "Knee", "50.00 %" },    { "MkUp Gain", "0.00 dB" }, { "Meter Switch", "GR" },
     };
     for (const auto& d : defaults)
         EXPECT_EQ (findParameter (*plugin, d.name)->getCurrentValueAsText(), d.text) << d.name;
@@ -155,11 +163,19 @@ TEST_P (HostedPluginTest, AcceptedLayouts)
     // a disabled main bus are for the processor's own test; three channels are LCR here.
     using Set = juce::AudioChannelSet;
     const Set none = Set::disabled(), mono = Set::mono(), stereo = Set::stereo();
-    const struct { Set in, sideChain, out; bool accepted; } cases[] = {
-        { stereo, stereo, stereo, true },          { stereo, none, stereo, true },
-        { mono, mono, mono, true },                { mono, none, stereo, true },
-        { stereo, mono, mono, true },              { stereo, Set::create5point1(), stereo, false },
-        { Set::createLCR(), none, stereo, false }, { stereo, none, Set::createLCR(), false },
+    const struct
+    {
+        Set in, sideChain, out;
+        bool accepted;
+    } cases[] = {
+        { stereo, stereo, stereo, true },
+        { stereo, none, stereo, true },
+        { mono, mono, mono, true },
+        { mono, none, stereo, true },
+        { stereo, mono, mono, true },
+        { stereo, Set::create5point1(), stereo, false },
+        { Set::createLCR(), none, stereo, false },
+        { stereo, none, Set::createLCR(), false },
     };
     for (const auto& c : cases)
     {
@@ -176,7 +192,11 @@ TEST_P (HostedPluginTest, StateSavedInOneInstanceRestoresInAnother)
     auto first = prepared();
     ASSERT_NE (first, nullptr);
     startPlaying (*first);
-    const struct { const char* name; float value; } changes[] = {
+    const struct
+    {
+        const char* name;
+        float value;
+    } changes[] = {
         { "Threshold", 0.3f }, { "Ratio", 0.75f }, { "Detector", 1.0f }, { "Mix", 0.25f }, { "SC Low Freq", 0.4f },
     };
     for (const auto& c : changes)
@@ -212,7 +232,8 @@ TEST_P (HostedPluginTest, CompressingProgramReducesASineByTheExpectedAmount)
 
     const double amplitude = 0.5;
     const double expected = expectedSineAmplitude (program, amplitude);
-    const double uncompressed = amplitude * (1.0 + (std::pow (10.0, 36.0 * program.values[15] / 20.0) - 1.0) * program.values[16]);
+    const double uncompressed =
+        amplitude * (1.0 + (std::pow (10.0, 36.0 * program.values[15] / 20.0) - 1.0) * program.values[16]);
     ASSERT_LT (expected, uncompressed * 0.85) << "the program must compress this sine";
 
     for (float peak : sinePeaks (*plugin, 48000.0, (float) amplitude, 2.0))

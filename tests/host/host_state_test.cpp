@@ -11,10 +11,11 @@
 
 namespace
 {
-const char* const inputParameters[] = { "Power",  "SC Low Freq", "SC Low Q",  "SC High Freq", "SC High Q",
-                                        "SC Filter invert", "Detector", "SC Listen", "SC Link", "Ext SC",
-                                        "Attack", "Release", "Threshold", "Ratio", "Knee", "MkUp Gain", "Mix",
-                                        "Meter Switch" };
+const char* const inputParameters[] = {
+    "Power",     "SC Low Freq", "SC Low Q", "SC High Freq", "SC High Q", "SC Filter invert",
+    "Detector",  "SC Listen",   "SC Link",  "Ext SC",       "Attack",    "Release",
+    "Threshold", "Ratio",       "Knee",     "MkUp Gain",    "Mix",       "Meter Switch"
+};
 
 // The plug-in's own chunk inside what the host saved: the VST3 host keeps it as the
 // component state, the LV2 host as a base64 string inside its Turtle text.
@@ -32,7 +33,8 @@ std::unique_ptr<juce::XmlElement> pluginChunkXml (HostedFormat format, const juc
     {
         const auto text = hostState.toString();
         const auto afterKey = text.fromFirstOccurrenceOf ("StateString>", false, false);
-        chunk.fromBase64Encoding (afterKey.fromFirstOccurrenceOf ("\"", false, false).upToFirstOccurrenceOf ("\"", false, false));
+        chunk.fromBase64Encoding (
+            afterKey.fromFirstOccurrenceOf ("\"", false, false).upToFirstOccurrenceOf ("\"", false, false));
     }
     const std::string bytes (static_cast<const char*> (chunk.getData()), chunk.getSize());
     const auto start = bytes.find ("<?xml");
@@ -78,7 +80,8 @@ protected:
 
     static void runOneBlock (juce::AudioProcessor& plugin)
     {
-        juce::AudioBuffer<float> buffer (std::max (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), 64);
+        juce::AudioBuffer<float> buffer (
+            std::max (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), 64);
         buffer.clear();
         runBlock (plugin, buffer);
     }
@@ -127,7 +130,8 @@ TEST_P (HostStateTest, RestoreRightAfterHostEditsTraced)
 
     const auto restored = pluginValues (GetParam(), *plugin);
     for (const auto* name : inputParameters)
-        EXPECT_NEAR (restored.at (name), savedValues.at (name), 1e-6f) << name << ": the plug-in holds the restored value";
+        EXPECT_NEAR (restored.at (name), savedValues.at (name), 1e-6f)
+            << name << ": the plug-in holds the restored value";
 
     runOneBlock (*plugin);
     logStep ("5. one block later", *plugin, traced);
@@ -147,7 +151,7 @@ TEST_P (HostStateTest, HostReadsEveryRestoredValue)
         // The default where it is not 0, otherwise a value on the parameter's own steps.
         const auto steps = parameter->getNumSteps();
         const float value = parameter->getDefaultValue() != 0.0f ? parameter->getDefaultValue()
-                                                                  : (steps > 1 && steps < 100 ? 1.0f : 0.3f);
+                                                                 : (steps > 1 && steps < 100 ? 1.0f : 0.3f);
         parameter->setValueNotifyingHost (value);
         saved[name] = value;
     }
@@ -177,7 +181,11 @@ TEST_P (HostStateTest, ChoicesPickedByTheirLabelsReachThePlugIn)
 {
     auto plugin = playing();
     ASSERT_NE (plugin, nullptr);
-    const struct { const char* name; std::vector<juce::String> labels; } choices[] = {
+    const struct
+    {
+        const char* name;
+        std::vector<juce::String> labels;
+    } choices[] = {
         { "Detector", { "Hilbert", "Peak", "Vintage", "RMS" } },
         { "Meter Switch", { "In", "Out", "GR" } },
         { "Ext SC", { "Off", "On" } },

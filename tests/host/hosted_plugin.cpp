@@ -48,7 +48,8 @@ std::unique_ptr<juce::PluginDescription> describe (HostedFormat format)
     {
         static const bool searched = [pluginFormat]
         {
-            const auto bundles = juce::File (pluginPath ("CORVANE_HOSTED_LV2", CORVANE_LV2_BUNDLE)).getParentDirectory();
+            const auto bundles =
+                juce::File (pluginPath ("CORVANE_HOSTED_LV2", CORVANE_LV2_BUNDLE)).getParentDirectory();
             pluginFormat->searchPathsForPlugins (juce::FileSearchPath (bundles.getFullPathName()), false, false);
             return true;
         }();

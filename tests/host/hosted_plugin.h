@@ -4,7 +4,11 @@
 
 #include <memory>
 
-enum class HostedFormat { vst3, lv2 };
+enum class HostedFormat
+{
+    vst3,
+    lv2
+};
 
 const char* formatName (HostedFormat format);
 

@@ -292,7 +292,11 @@ TEST (Lv2Description, ScalePointsSitAtThePlainValuesTheWrapperTakes)
 {
     Report report;
     const auto corrected = correct (juceDescription, {}, &report);
-    const struct { const char* subject; std::vector<std::string> points; } cases[] = {
+    const struct
+    {
+        const char* subject;
+        std::vector<std::string> points;
+    } cases[] = {
         { "plug:Power", { "Off=0", "On=1" } },
         { "plug:Detector", { "Hilbert=0", "Peak=1", "Vintage=2", "RMS=3" } },
         { "plug:Meter_20Switch", { "In=0", "Out=1", "GR=2" } },
@@ -304,25 +308,34 @@ TEST (Lv2Description, ScalePointsSitAtThePlainValuesTheWrapperTakes)
     EXPECT_EQ (report.scalePointsMoved, 4 + 3 + 5);
 
     // Nothing else in a parameter changes: range, default and enumeration stay as written.
-    EXPECT_THAT (statement (corrected, "plug:Detector"), HasSubstr ("\tlv2:default 0 ;\n\tlv2:minimum 0 ;\n\tlv2:maximum 3\t ;\n"
-                                                                    "\tlv2:portProperty lv2:enumeration ;\n"));
+    EXPECT_THAT (statement (corrected, "plug:Detector"),
+                 HasSubstr ("\tlv2:default 0 ;\n\tlv2:minimum 0 ;\n\tlv2:maximum 3\t ;\n"
+                            "\tlv2:portProperty lv2:enumeration ;\n"));
     EXPECT_EQ (statement (corrected, "plug:Threshold"), statement (juceDescription, "plug:Threshold"));
 }
 
 TEST (Lv2Description, OutputOnlyParametersAreReadableButNotWritable)
 {
-    const std::vector<std::string> all = { "plug:Power", "plug:Detector", "plug:Threshold", "plug:Semitones",
-                                           "plug:Meter_20Switch", "plug:Gain_20Reduction" };
-    const struct { std::vector<std::string> labels; std::vector<std::string> writable; int removed; } cases[] = {
+    const std::vector<std::string> all = { "plug:Power",     "plug:Detector",       "plug:Threshold",
+                                           "plug:Semitones", "plug:Meter_20Switch", "plug:Gain_20Reduction" };
+    const struct
+    {
+        std::vector<std::string> labels;
+        std::vector<std::string> writable;
+        int removed;
+    } cases[] = {
         { {}, all, 0 },
         { { "Gain Reduction" }, { all.begin(), all.end() - 1 }, 1 },
-        { { "Power", "Threshold" }, { "plug:Detector", "plug:Semitones", "plug:Meter_20Switch", "plug:Gain_20Reduction" }, 2 },
+        { { "Power", "Threshold" },
+          { "plug:Detector", "plug:Semitones", "plug:Meter_20Switch", "plug:Gain_20Reduction" },
+          2 },
     };
     for (const auto& c : cases)
     {
         Report report;
         const auto corrected = correct (juceDescription, Changes { c.labels }, &report);
-        EXPECT_THAT (listed (corrected, "patch:writable"), ElementsAreArray (c.writable)) << testing::PrintToString (c.labels);
+        EXPECT_THAT (listed (corrected, "patch:writable"), ElementsAreArray (c.writable))
+            << testing::PrintToString (c.labels);
         EXPECT_THAT (listed (corrected, "patch:readable"), ElementsAreArray (all)) << testing::PrintToString (c.labels);
         EXPECT_EQ (report.parametersMadeOutputOnly, c.removed);
     }
@@ -339,8 +352,8 @@ TEST (Lv2Description, AudioInputsOutsideTheMainGroupAreSideChains)
     Report report;
     const auto corrected = correct (juceDescription, meterOutputOnly, &report);
     const std::map<std::string, bool> expected = {
-        { "audio_in_1", false }, { "audio_in_2", false }, { "audio_in_3", true }, { "audio_in_4", true },
-        { "audio_out_1", false }, { "audio_out_2", false }, { "in", false }, { "enabled", false },
+        { "audio_in_1", false },  { "audio_in_2", false },  { "audio_in_3", true }, { "audio_in_4", true },
+        { "audio_out_1", false }, { "audio_out_2", false }, { "in", false },        { "enabled", false },
     };
     EXPECT_EQ (sideChainMarks (corrected), expected);
     EXPECT_EQ (report.sideChainPorts, 2);
@@ -357,19 +370,39 @@ TEST (Lv2Description, CorrectingTwiceChangesNothing)
 
 TEST (Lv2Description, RefusesWhatJuceDidNotWrite)
 {
-    const struct { const char* what; std::string text; Changes changes; const char* error; } cases[] = {
-        { "an unknown label", juceDescription, Changes { { "Gain reduction" } }, "no parameter labelled \"Gain reduction\"" },
-        { "unevenly spread scale points", replaced (juceDescription, "rdf:value 0.333333 ;", "rdf:value 0.4 ;"),
-          {}, "plug:Detector: scale points are neither normalised nor spread over the range" },
-        { "a scale point that is no number", replaced (juceDescription, "rdf:value 0.5 ;", "rdf:value half ;"),
-          {}, "plug:Semitones: scale point value half is not a number" },
-        { "no range", replaced (juceDescription, "\tlv2:maximum 2\t ;\n\tlv2:portProperty lv2:enumeration ;\n\tlv2:scalePoint [\n\t\trdfs:label \"In\"",
-                                "\tlv2:portProperty lv2:enumeration ;\n\tlv2:scalePoint [\n\t\trdfs:label \"In\""),
-          {}, "plug:Meter_20Switch: no number for lv2:maximum" },
-        { "no ports", replaced (juceDescription, "\tlv2:port [\n", "\tlv2:port\n"), {}, "no plug-in statement with ports" },
+    const struct
+    {
+        const char* what;
+        std::string text;
+        Changes changes;
+        const char* error;
+    } cases[] = {
+        { "an unknown label", juceDescription, Changes { { "Gain reduction" } },
+          "no parameter labelled \"Gain reduction\"" },
+        { "unevenly spread scale points",
+          replaced (juceDescription, "rdf:value 0.333333 ;", "rdf:value 0.4 ;"),
+          {},
+          "plug:Detector: scale points are neither normalised nor spread over the range" },
+        { "a scale point that is no number",
+          replaced (juceDescription, "rdf:value 0.5 ;", "rdf:value half ;"),
+          {},
+          "plug:Semitones: scale point value half is not a number" },
+        { "no range",
+          replaced (
+              juceDescription,
+              "\tlv2:maximum 2\t ;\n\tlv2:portProperty lv2:enumeration ;\n\tlv2:scalePoint [\n\t\trdfs:label \"In\"",
+              "\tlv2:portProperty lv2:enumeration ;\n\tlv2:scalePoint [\n\t\trdfs:label \"In\""),
+          {},
+          "plug:Meter_20Switch: no number for lv2:maximum" },
+        { "no ports",
+          replaced (juceDescription, "\tlv2:port [\n", "\tlv2:port\n"),
+          {},
+          "no plug-in statement with ports" },
         { "no writable list", replaced (juceDescription, "\tpatch:writable\n", "\tpatch:writeable\n"), meterOutputOnly,
           "the plug-in lists no patch:writable parameters" },
-        { "groups without a main input", replaced (juceDescription, "\tpg:mainInput plug:input_group_1 ;\n", ""), {},
+        { "groups without a main input",
+          replaced (juceDescription, "\tpg:mainInput plug:input_group_1 ;\n", ""),
+          {},
           "audio inputs in groups, but no pg:mainInput" },
     };
     for (const auto& c : cases)

@@ -10,16 +10,23 @@ namespace
 {
 using Signal = std::function<float (int64_t frame, double sampleRate)>;
 
-float sine (int64_t n, double fs) { return 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * (double) n / fs); }
-float silence (int64_t, double) { return 0.0f; }
+float sine (int64_t n, double fs)
+{
+    return 0.5f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * (double) n / fs);
+}
+float silence (int64_t, double)
+{
+    return 0.0f;
+}
 
 // A kick-like hit every half second: a decaying 60 Hz tone with a noisy click.
 float drumBurst (int64_t n, double fs)
 {
     const double t = std::fmod ((double) n / fs, 0.5);
     const double click = ((n * 1103515245 + 12345) >> 16 & 0x7fff) / 16384.0 - 1.0;
-    return (float) (std::exp (-t * 20.0) * (0.8 * std::sin (2.0 * juce::MathConstants<double>::pi * 60.0 * t)
-                                            + 0.2 * click * std::exp (-t * 200.0)));
+    return (float) (std::exp (-t * 20.0)
+                    * (0.8 * std::sin (2.0 * juce::MathConstants<double>::pi * 60.0 * t)
+                       + 0.2 * click * std::exp (-t * 200.0)));
 }
 
 struct Run

@@ -20,7 +20,9 @@ TEST (JuceCompat, SettingsJsonHasOneLayoutOnEveryJuce)
     settings.setProperty ("knob mode", "Circular");
     settings.setProperty ("scale", 1.5);
     settings.setProperty ("tooltips", true);
-    settings.setProperty ("name", juce::String (juce::CharPointer_UTF8 ("R\xc3\xb8" "de")));
+    settings.setProperty ("name",
+                          juce::String (juce::CharPointer_UTF8 ("R\xc3\xb8"
+                                                                "de")));
     settings.setProperty ("window", nested.release());
 
     juce::MemoryOutputStream out;

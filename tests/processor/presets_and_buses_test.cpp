@@ -8,21 +8,36 @@ namespace
 {
 // Each program's parameters 0 to 17 as the host shows them.
 const char* const programTexts[15][18] = {
-    { "On", "Off", "0.71", "Off", "0.71", "Off", "Hilbert", "Off", "100.0 %", "Off", "4.472 ms", "0.335 s", "0.0 dB", "2.0:1", "50.00 %", "0.00 dB", "100.0 %", "GR" },
-    { "On", "91.8 Hz", "0.71", "Off", "0.71", "Off", "RMS", "Off", "100.0 %", "Off", "40.00 ms", "0.490 s", "-15.9 dB", "2.4:1", "0.00 %", "5.56 dB", "48.31 %", "GR" },
-    { "On", "89.5 Hz", "0.71", "Off", "0.71", "On", "Hilbert", "Off", "0.00 %", "On", "0.500 ms", "0.288 s", "-13.4 dB", "4.6:1", "100.0 %", "4.60 dB", "100.0 %", "GR" },
-    { "On", "92.9 Hz", "0.71", "Off", "0.71", "Off", "Vintage", "Off", "83.89 %", "Off", "25.62 ms", "0.111 s", "-21.8 dB", "4.2:1", "100.0 %", "3.71 dB", "100.0 %", "GR" },
-    { "On", "Off", "0.71", "Off", "0.71", "Off", "Vintage", "Off", "100.0 %", "Off", "12.95 ms", "0.094 s", "-29.8 dB", "4.5:1", "100.0 %", "3.64 dB", "100.0 %", "GR" },
-    { "On", "571.1 Hz", "0.71", "Off", "0.71", "Off", "Peak", "Off", "100.0 %", "Off", "40.00 ms", "0.075 s", "-48.0 dB", "oo:1", "100.0 %", "3.72 dB", "48.63 %", "GR" },
-    { "On", "557.1 Hz", "0.71", "Off", "0.71", "Off", "Vintage", "Off", "71.15 %", "Off", "9.729 ms", "0.108 s", "-33.6 dB", "8.1:1", "100.0 %", "6.55 dB", "48.44 %", "GR" },
-    { "On", "102.9 Hz", "0.71", "Off", "0.71", "Off", "Hilbert", "Off", "100.0 %", "Off", "0.500 ms", "0.075 s", "-18.3 dB", "4.5:1", "100.0 %", "6.92 dB", "49.57 %", "GR" },
-    { "On", "99.0 Hz", "0.71", "Off", "0.71", "Off", "Peak", "Off", "100.0 %", "Off", "1.619 ms", "0.484 s", "-13.1 dB", "4.4:1", "0.00 %", "7.40 dB", "49.46 %", "GR" },
-    { "On", "Off", "0.71", "6.7 kHz", "1.35", "On", "Hilbert", "Off", "100.0 %", "Off", "0.500 ms", "0.075 s", "-27.5 dB", "8.0:1", "100.0 %", "0.00 dB", "48.38 %", "In" },
-    { "On", "Off", "0.71", "Off", "0.71", "Off", "Vintage", "Off", "100.0 %", "Off", "13.08 ms", "0.080 s", "-29.3 dB", "4.6:1", "100.0 %", "4.14 dB", "100.0 %", "GR" },
-    { "On", "93.8 Hz", "0.71", "Off", "0.71", "On", "Hilbert", "Off", "100.0 %", "On", "0.500 ms", "0.097 s", "-21.1 dB", "6.0:1", "100.0 %", "3.42 dB", "100.0 %", "GR" },
-    { "On", "Off", "0.71", "5.5 kHz", "1.41", "On", "Hilbert", "Off", "100.0 %", "Off", "3.029 ms", "0.075 s", "-40.1 dB", "3.2:1", "100.0 %", "1.80 dB", "100.0 %", "GR" },
-    { "On", "130.8 Hz", "0.71", "Off", "0.71", "Off", "Vintage", "Off", "100.0 %", "Off", "3.081 ms", "0.075 s", "-33.1 dB", "4.3:1", "0.00 %", "9.18 dB", "100.0 %", "GR" },
-    { "On", "Off", "0.71", "5.5 kHz", "1.41", "On", "Hilbert", "Off", "100.0 %", "Off", "3.029 ms", "0.075 s", "-40.1 dB", "3.2:1", "100.0 %", "1.80 dB", "100.0 %", "GR" },
+    { "On", "Off", "0.71", "Off", "0.71", "Off", "Hilbert", "Off", "100.0 %", "Off", "4.472 ms", "0.335 s", "0.0 dB",
+      "2.0:1", "50.00 %", "0.00 dB", "100.0 %", "GR" },
+    { "On", "91.8 Hz", "0.71", "Off", "0.71", "Off", "RMS", "Off", "100.0 %", "Off", "40.00 ms", "0.490 s", "-15.9 dB",
+      "2.4:1", "0.00 %", "5.56 dB", "48.31 %", "GR" },
+    { "On", "89.5 Hz", "0.71", "Off", "0.71", "On", "Hilbert", "Off", "0.00 %", "On", "0.500 ms", "0.288 s", "-13.4 dB",
+      "4.6:1", "100.0 %", "4.60 dB", "100.0 %", "GR" },
+    { "On", "92.9 Hz", "0.71", "Off", "0.71", "Off", "Vintage", "Off", "83.89 %", "Off", "25.62 ms", "0.111 s",
+      "-21.8 dB", "4.2:1", "100.0 %", "3.71 dB", "100.0 %", "GR" },
+    { "On", "Off", "0.71", "Off", "0.71", "Off", "Vintage", "Off", "100.0 %", "Off", "12.95 ms", "0.094 s", "-29.8 dB",
+      "4.5:1", "100.0 %", "3.64 dB", "100.0 %", "GR" },
+    { "On", "571.1 Hz", "0.71", "Off", "0.71", "Off", "Peak", "Off", "100.0 %", "Off", "40.00 ms", "0.075 s",
+      "-48.0 dB", "oo:1", "100.0 %", "3.72 dB", "48.63 %", "GR" },
+    { "On", "557.1 Hz", "0.71", "Off", "0.71", "Off", "Vintage", "Off", "71.15 %", "Off", "9.729 ms", "0.108 s",
+      "-33.6 dB", "8.1:1", "100.0 %", "6.55 dB", "48.44 %", "GR" },
+    { "On", "102.9 Hz", "0.71", "Off", "0.71", "Off", "Hilbert", "Off", "100.0 %", "Off", "0.500 ms", "0.075 s",
+      "-18.3 dB", "4.5:1", "100.0 %", "6.92 dB", "49.57 %", "GR" },
+    { "On", "99.0 Hz", "0.71", "Off", "0.71", "Off", "Peak", "Off", "100.0 %", "Off", "1.619 ms", "0.484 s", "-13.1 dB",
+      "4.4:1", "0.00 %", "7.40 dB", "49.46 %", "GR" },
+    { "On", "Off", "0.71", "6.7 kHz", "1.35", "On", "Hilbert", "Off", "100.0 %", "Off", "0.500 ms", "0.075 s",
+      "-27.5 dB", "8.0:1", "100.0 %", "0.00 dB", "48.38 %", "In" },
+    { "On", "Off", "0.71", "Off", "0.71", "Off", "Vintage", "Off", "100.0 %", "Off", "13.08 ms", "0.080 s", "-29.3 dB",
+      "4.6:1", "100.0 %", "4.14 dB", "100.0 %", "GR" },
+    { "On", "93.8 Hz", "0.71", "Off", "0.71", "On", "Hilbert", "Off", "100.0 %", "On", "0.500 ms", "0.097 s",
+      "-21.1 dB", "6.0:1", "100.0 %", "3.42 dB", "100.0 %", "GR" },
+    { "On", "Off", "0.71", "5.5 kHz", "1.41", "On", "Hilbert", "Off", "100.0 %", "Off", "3.029 ms", "0.075 s",
+      "-40.1 dB", "3.2:1", "100.0 %", "1.80 dB", "100.0 %", "GR" },
+    { "On", "130.8 Hz", "0.71", "Off", "0.71", "Off", "Vintage", "Off", "100.0 %", "Off", "3.081 ms", "0.075 s",
+      "-33.1 dB", "4.3:1", "0.00 %", "9.18 dB", "100.0 %", "GR" },
+    { "On", "Off", "0.71", "5.5 kHz", "1.41", "On", "Hilbert", "Off", "100.0 %", "Off", "3.029 ms", "0.075 s",
+      "-40.1 dB", "3.2:1", "100.0 %", "1.80 dB", "100.0 %", "GR" },
 };
 
 void applyProgram (Quill::CorvaneProcessor& processor, int index)
@@ -96,12 +111,21 @@ TEST (Buses, LayoutRule)
 {
     using Set = juce::AudioChannelSet;
     const Set none = Set::disabled(), mono = Set::mono(), stereo = Set::stereo();
-    const struct { Set in, sideChain, out; bool accepted; } cases[] = {
-        { stereo, stereo, stereo, true },         { stereo, none, stereo, true },
-        { mono, mono, mono, true },               { mono, none, stereo, true },
-        { stereo, mono, mono, true },             { none, stereo, stereo, false },
-        { stereo, stereo, none, false },          { stereo, Set::create5point1(), stereo, false },
-        { Set::createLCR(), none, stereo, false }, { stereo, none, Set::createLCR(), false },
+    const struct
+    {
+        Set in, sideChain, out;
+        bool accepted;
+    } cases[] = {
+        { stereo, stereo, stereo, true },
+        { stereo, none, stereo, true },
+        { mono, mono, mono, true },
+        { mono, none, stereo, true },
+        { stereo, mono, mono, true },
+        { none, stereo, stereo, false },
+        { stereo, stereo, none, false },
+        { stereo, Set::create5point1(), stereo, false },
+        { Set::createLCR(), none, stereo, false },
+        { stereo, none, Set::createLCR(), false },
     };
     Quill::CorvaneProcessor processor;
     for (const auto& c : cases)
@@ -125,15 +149,17 @@ TEST (Buses, LayoutRule)
 // same channel totals (stereo main, or mono main and mono side chain) key differently.
 TEST (Buses, TheSideChainKeysInEveryLayoutThatHasOne)
 {
-    const auto set = [] (int channels)
-    { return channels == 0 ? juce::AudioChannelSet::disabled() : juce::AudioChannelSet::canonicalChannelSet (channels); };
+    const auto set = [] (int channels) {
+        return channels == 0 ? juce::AudioChannelSet::disabled()
+                             : juce::AudioChannelSet::canonicalChannelSet (channels);
+    };
     const struct
     {
         int main, side, outs;
         std::vector<int> keyedBy; // input heard on each output
     } cases[] = {
-        { 1, 1, 1, { 1 } },    { 1, 1, 2, { 1, 1 } }, { 1, 2, 1, { 1 } },    { 1, 2, 2, { 1, 1 } },
-        { 2, 1, 1, { 2 } },    { 2, 1, 2, { 2, 2 } }, { 2, 2, 1, { 2 } },    { 2, 2, 2, { 2, 3 } },
+        { 1, 1, 1, { 1 } },    { 1, 1, 2, { 1, 1 } }, { 1, 2, 1, { 1 } }, { 1, 2, 2, { 1, 1 } },
+        { 2, 1, 1, { 2 } },    { 2, 1, 2, { 2, 2 } }, { 2, 2, 1, { 2 } }, { 2, 2, 2, { 2, 3 } },
         { 2, 0, 2, { 0, 1 } }, { 1, 0, 2, { 0, 0 } },
     };
     for (const auto& c : cases)

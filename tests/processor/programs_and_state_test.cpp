@@ -53,7 +53,10 @@ protected:
         return out.getMemoryBlock();
     }
 
-    void restore (const juce::MemoryBlock& block) { processor.setStateInformation (block.getData(), (int) block.getSize()); }
+    void restore (const juce::MemoryBlock& block)
+    {
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+    }
 
     Quill::CorvaneProcessor processor;
 };
@@ -77,7 +80,8 @@ static void waitForDeferredProgram()
 // program chosen before any audio is the user's choice and applies.
 TEST_F (ProgramsAndState, TheProgramSentWithARestoreIsIgnored)
 {
-    const auto restoredState = chunk ("<OK><PARAM id=\"Attack\" value=\"0.25\"/><PARAM id=\"Detector\" value=\"3\"/></OK>");
+    const auto restoredState =
+        chunk ("<OK><PARAM id=\"Attack\" value=\"0.25\"/><PARAM id=\"Detector\" value=\"3\"/></OK>");
     for (const bool programFirst : { false, true })
         for (const int sent : { 0, 4 })
         {
@@ -162,7 +166,10 @@ TEST_F (ProgramsAndState, ProgramChangesNotifyTheHostWithoutGestures)
 {
     struct HostSide : juce::AudioProcessorListener
     {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { changed.push_back (index); }
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+        {
+            changed.push_back (index);
+        }
         void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
         void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++gestures; }
         void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++gestures; }
@@ -211,10 +218,11 @@ TEST_F (ProgramsAndState, ChunkIsTheXmlInTheFrameworkWrapper)
 
     const auto root = juce::parseXML (xml);
     ASSERT_NE (root, nullptr);
-    const char* const sortedIds[] = { "Attack", "Detector", "Ext SC", "Gain Reduction", "Knee", "Meter Switch",
-                                      "Mix", "MkUp Gain", "Power", "Ratio", "Release", "SC Filter invert",
-                                      "SC High Freq", "SC High Q", "SC Link", "SC Listen", "SC Low Freq",
-                                      "SC Low Q", "Threshold" };
+    const char* const sortedIds[] = { "Attack",       "Detector",     "Ext SC",   "Gain Reduction",
+                                      "Knee",         "Meter Switch", "Mix",      "MkUp Gain",
+                                      "Power",        "Ratio",        "Release",  "SC Filter invert",
+                                      "SC High Freq", "SC High Q",    "SC Link",  "SC Listen",
+                                      "SC Low Freq",  "SC Low Q",     "Threshold" };
     ASSERT_EQ (root->getNumChildElements(), 19);
     int i = 0;
     for (auto* child : root->getChildIterator())
@@ -270,13 +278,13 @@ TEST_F (ProgramsAndState, InvalidChunksChangeNothing)
     bad.push_back (wrongMagic);
     bad.push_back (chunk (good, -(int) good.getNumBytesAsUTF8()));                  // length 0
     bad.push_back (chunk (good, -(int) good.getNumBytesAsUTF8() - 1));              // negative length
-    bad.push_back (chunk ("<KO><PARAM id=\"Attack\" value=\"0.1\"/></KO>"));         // other root
+    bad.push_back (chunk ("<KO><PARAM id=\"Attack\" value=\"0.1\"/></KO>"));        // other root
     bad.push_back (chunk (good, -10));                                              // truncated XML
     bad.push_back (chunk ("<OK><PARAM id=\"Attack\" value=\"0.1\"/>"));             // unclosed
-    bad.push_back (chunk ("<OK><PARAM id=\"Attack\" value=\"0.1\"/>&#x1"));          // reference cut short
-    bad.push_back (chunk ("<OK><PARAM id=\"Attack\" value=\"0.1\"/>a<?x?>b</OK>"));  // JUCE's parser hung here
+    bad.push_back (chunk ("<OK><PARAM id=\"Attack\" value=\"0.1\"/>&#x1"));         // reference cut short
+    bad.push_back (chunk ("<OK><PARAM id=\"Attack\" value=\"0.1\"/>a<?x?>b</OK>")); // JUCE's parser hung here
     bad.push_back (chunk ("\xff\xfe<OK/>"));                                        // not UTF-8
-    bad.push_back (chunk (juce::String::repeatedString ("<a>", 100000) + "<OK/>"));  // deeply nested
+    bad.push_back (chunk (juce::String::repeatedString ("<a>", 100000) + "<OK/>")); // deeply nested
     bad.push_back ({});
 
     for (size_t i = 0; i < bad.size(); ++i)
@@ -301,7 +309,7 @@ TEST_F (ProgramsAndState, ChunksThatAreNotUtf8ChangeNothing)
     const std::string start = "<OK><PARAM id=\"Attack\" value=\"0.1\"/>";
 
     const std::string bad[] = {
-        start + "<PARAM id=\"Knee\" value=\"0\xb7.1\"/></OK>",     // a stray continuation byte
+        start + "<PARAM id=\"Knee\" value=\"0\xb7.1\"/></OK>",      // a stray continuation byte
         start + "<PARAM id=\"Knee\" value=\"\xc0\xb1\"/></OK>",     // an overlong "1"
         start + "<PARAM id=\"Knee\" value=\"\xed\xa0\x80\"/></OK>", // a surrogate
         start + "\xeb", // a sequence cut short by the end of the text, which JUCE's parser steps past

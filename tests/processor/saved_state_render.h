@@ -24,7 +24,7 @@ inline double mainInput (int channel, int frame)
     const double burst = (frame / 1200) % 2 == 0 ? 0.9 : 0.08;
     const double pi = juce::MathConstants<double>::pi;
     return burst * (channel == 0 ? std::sin (2.0 * pi * 220.0 * t) : 0.7 * std::sin (2.0 * pi * 331.0 * t + 0.4))
-         + 0.05 * std::sin (2.0 * pi * 7100.0 * t);
+        + 0.05 * std::sin (2.0 * pi * 7100.0 * t);
 }
 
 inline double sideChainInput (int channel, int frame)

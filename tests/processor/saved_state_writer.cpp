@@ -17,11 +17,11 @@ struct Setting
 
 // Every parameter away from its default, choices included.
 constexpr Setting everyParameterChanged[] {
-    { "Power", 0.0f },         { "SC Low Freq", 0.3f }, { "SC Low Q", 0.6f },      { "SC High Freq", 0.7f },
-    { "SC High Q", 0.25f },    { "SC Filter invert", 1.0f }, { "Detector", 2.0f }, { "SC Listen", 1.0f },
-    { "SC Link", 0.4f },       { "Ext SC", 1.0f },      { "Attack", 0.2f },        { "Release", 0.8f },
-    { "Threshold", 0.55f },    { "Ratio", 0.35f },      { "Knee", 0.15f },         { "MkUp Gain", 0.45f },
-    { "Mix", 0.65f },          { "Meter Switch", 1.0f },
+    { "Power", 0.0f },      { "SC Low Freq", 0.3f },      { "SC Low Q", 0.6f }, { "SC High Freq", 0.7f },
+    { "SC High Q", 0.25f }, { "SC Filter invert", 1.0f }, { "Detector", 2.0f }, { "SC Listen", 1.0f },
+    { "SC Link", 0.4f },    { "Ext SC", 1.0f },           { "Attack", 0.2f },   { "Release", 0.8f },
+    { "Threshold", 0.55f }, { "Ratio", 0.35f },           { "Knee", 0.15f },    { "MkUp Gain", 0.45f },
+    { "Mix", 0.65f },       { "Meter Switch", 1.0f },
 };
 
 bool writeFile (const juce::File& file, const void* data, size_t size)
@@ -59,7 +59,7 @@ bool writeState (const juce::File& folder, const juce::String& name, Quill::Corv
     Quill::CorvaneProcessor restored;
     restored.setStateInformation (chunk.getData(), (int) chunk.getSize());
     const auto expected = "values" + numbers (normalisedValues (restored)) + "\nrender"
-                        + numbers (SavedStateRender::render (restored)) + "\n";
+        + numbers (SavedStateRender::render (restored)) + "\n";
     return writeFile (folder.getChildFile (name + ".state"), chunk.getData(), chunk.getSize())
         && writeFile (folder.getChildFile (name + ".expected"), expected.toRawUTF8(), expected.getNumBytesAsUTF8());
 }

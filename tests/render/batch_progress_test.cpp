@@ -80,7 +80,8 @@ TEST (BatchProgress, OneLinePerFileOnATerminal)
     second.reset();
     display.finish ("a-rather-long-file-name-that-is-cut.wav", "done");
     auto third = display.start ("third.wav", 48000, 48000.0);
-    display.finish ("broken.wav", "bad input: IN: not an audio file in a known format: /a/very/long/path/to/broken.wav");
+    display.finish ("broken.wav",
+                    "bad input: IN: not an audio file in a known format: /a/very/long/path/to/broken.wav");
     lines = screen (out.str());
     ASSERT_EQ (lines.size(), 4) << out.str();
     EXPECT_TRUE (lines[0].endsWith ("done")) << lines[0];

@@ -7,8 +7,8 @@ using namespace RenderTest;
 namespace
 {
 // Hard knee, 4:1 above -30 dB, fast: a clear, quickly settled gain reduction.
-const juce::StringArray fourToOne = { "--set", "Threshold=-30 dB", "--set", "Ratio=4:1", "--set", "Knee=100 %",
-                                      "--set", "Attack=0.5 ms" };
+const juce::StringArray fourToOne = { "--set", "Threshold=-30 dB", "--set", "Ratio=4:1",
+                                      "--set", "Knee=100 %",       "--set", "Attack=0.5 ms" };
 
 juce::StringArray paths (const TempFolder& dir, const juce::StringArray& names)
 {
@@ -63,7 +63,9 @@ TEST (Batch, RendersEveryFileAsASingleRunDoes)
     {
         (dir / "single").createDirectory();
         const auto single = runRenderer (
-            concat ({ (dir / name).getFullPathName(), (dir / "single").getChildFile (name).getFullPathName() }, fourToOne), true);
+            concat ({ (dir / name).getFullPathName(), (dir / "single").getChildFile (name).getFullPathName() },
+                    fourToOne),
+            true);
         ASSERT_EQ (single.exitCode, 0) << single.output;
         juce::MemoryBlock fromBatch, alone;
         ASSERT_TRUE ((dir / "batch").getChildFile (name).loadFileAsData (fromBatch));
@@ -84,8 +86,9 @@ TEST (Batch, BadInputFailsAloneAndIsNamed)
     writeAudio (dir / "last.wav", tone (1, 0.5, 48000.0, 0.5));
     const auto out = dir / "out";
 
-    const auto run = runRendererSplit (concat (paths (dir, { "first.wav", "notes.wav", "missing.wav", "three.wav", "last.wav" }),
-                                               { "-o", out.getFullPathName(), "--json", "--jobs", "2" }));
+    const auto run =
+        runRendererSplit (concat (paths (dir, { "first.wav", "notes.wav", "missing.wav", "three.wav", "last.wav" }),
+                                  { "-o", out.getFullPathName(), "--json", "--jobs", "2" }));
     EXPECT_EQ (run.exitCode, 2);
     EXPECT_EQ (namesIn (out), juce::StringArray ({ "first.wav", "last.wav" })) << "no partial or temporary file";
     EXPECT_TRUE (run.standardError.contains ("corvane-render: notes.wav: IN: not an audio file")) << run.standardError;
@@ -161,6 +164,8 @@ TEST (Batch, OneSideChainKeysEveryFile)
                                                fourToOne));
     ASSERT_EQ (run.exitCode, 0) << run.standardError;
     for (const auto* name : { "a.wav", "b.wav" })
-        EXPECT_GT (rmsDb (readAudio (dir / name), 0.3, 1.0) - rmsDb (readAudio ((dir / "out").getChildFile (name)), 0.3, 1.0), 10.0)
+        EXPECT_GT (rmsDb (readAudio (dir / name), 0.3, 1.0)
+                       - rmsDb (readAudio ((dir / "out").getChildFile (name)), 0.3, 1.0),
+                   10.0)
             << name;
 }

@@ -30,8 +30,8 @@ struct EbuSignal
 juce::AudioBuffer<float> render (const EbuSignal& signal, double sampleRate = 48000.0);
 
 // Reference values and tolerances of libebur128's own test suite for these cases.
-inline constexpr double integratedTolerance = 0.1; // LU
-inline constexpr double rangeTolerance = 1.0;      // LU
+inline constexpr double integratedTolerance = 0.1;                // LU
+inline constexpr double rangeTolerance = 1.0;                     // LU
 inline constexpr double truePeakAbove = 0.2, truePeakBelow = 0.4; // dB
 
 // Tech 3341 cases 1 to 5, stereo, with mono versions of case 1 and 2: integrated

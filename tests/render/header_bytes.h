@@ -18,8 +18,8 @@ Bytes join (std::initializer_list<Bytes> parts);
 Bytes chunk (const char* id, const Bytes& body);
 Bytes iffChunk (const char* id, const Bytes& body);
 
-Bytes wavFmt (int code, int channels, int rate, int bits); // the fmt chunk's 16-byte body
-Bytes riff (std::initializer_list<Bytes> chunks);          // "RIFF", size, "WAVE", chunks
+Bytes wavFmt (int code, int channels, int rate, int bits);          // the fmt chunk's 16-byte body
+Bytes riff (std::initializer_list<Bytes> chunks);                   // "RIFF", size, "WAVE", chunks
 Bytes form (const char* type, std::initializer_list<Bytes> chunks); // "FORM", size, type, chunks
 
 // COMM's body: channels, frames, bits, the rate as an 80-bit float; AIFC adds a coding.

@@ -20,7 +20,8 @@ TEST (HostSession, EveryFactoryProgramIsApplied)
         EXPECT_EQ (processor.getCurrentProgram(), preset.index);
         const auto parameters = inputParameters (processor);
         for (size_t k = 0; k < parameters.size(); ++k)
-            EXPECT_NEAR (parameters[k]->getValue(), preset.values[k], 1e-5) << preset.name << ", " << parameters[k]->getName (64);
+            EXPECT_NEAR (parameters[k]->getValue(), preset.values[k], 1e-5)
+                << preset.name << ", " << parameters[k]->getName (64);
     }
 }
 
@@ -49,19 +50,15 @@ TEST (HostSession, SettingsHoldFromTheFirstSample)
 
     const double expectedGain = std::pow (10.0, 24.0 / 20.0);
     for (int i = 0; i < 8; ++i)
-        EXPECT_NEAR (block.getSample (0, i) / input.getSample (0, i), expectedGain, 0.01 * expectedGain) << "sample " << i;
+        EXPECT_NEAR (block.getSample (0, i) / input.getSample (0, i), expectedGain, 0.01 * expectedGain)
+            << "sample " << i;
 }
 
 TEST (HostSession, BusesFollowTheFiles)
 {
     const std::tuple<int, int, int, int> cases[] = {
         // main, side chain -> total inputs, outputs
-        { 1, 0, 1, 1 },
-        { 2, 0, 2, 2 },
-        { 1, 1, 2, 1 },
-        { 1, 2, 3, 1 },
-        { 2, 1, 3, 2 },
-        { 2, 2, 4, 2 },
+        { 1, 0, 1, 1 }, { 2, 0, 2, 2 }, { 1, 1, 2, 1 }, { 1, 2, 3, 1 }, { 2, 1, 3, 2 }, { 2, 2, 4, 2 },
     };
     for (const auto& [main, sideChain, ins, outs] : cases)
     {

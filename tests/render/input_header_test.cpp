@@ -15,13 +15,15 @@ constexpr juce::uint32 hours = 648911018; // 3:45:19.0 at 48 kHz
 
 Bytes wav16 (int frames, int channels)
 {
-    return riff ({ chunk ("fmt ", wavFmt (1, channels, 48000, 16)), chunk ("data", samples16 (frames, channels, false)) });
+    return riff (
+        { chunk ("fmt ", wavFmt (1, channels, 48000, 16)), chunk ("data", samples16 (frames, channels, false)) });
 }
 
 Bytes aiff16 (int frames, int channels)
 {
-    return form ("AIFF", { iffChunk ("COMM", comm (channels, (juce::uint32) frames, 16, 48000)),
-                           iffChunk ("SSND", join ({ be (0, 8), samples16 (frames, channels, true) })) });
+    return form ("AIFF",
+                 { iffChunk ("COMM", comm (channels, (juce::uint32) frames, 16, 48000)),
+                   iffChunk ("SSND", join ({ be (0, 8), samples16 (frames, channels, true) })) });
 }
 
 // WAVE_FORMAT_EXTENSIBLE: the plain fields, then valid bits, channel mask and a GUID
@@ -144,17 +146,20 @@ TEST (DamagedHeader, RefusedAtOnceWithNothingWritten)
           "IN: the SSND chunk declares" },
         { "SSND offset past its end", patched (aiff, find (aiff, "SSND") + 8, be (4000, 4)),
           "IN: the SSND chunk's offset points past its end" },
-        { "no SSND, 0 bits", patched (patched (aiff, find (aiff, "SSND"), text ("XXND")), find (aiff, "COMM") + 14, be (0, 2)),
+        { "no SSND, 0 bits",
+          patched (patched (aiff, find (aiff, "SSND"), text ("XXND")), find (aiff, "COMM") + 14, be (0, 2)),
           "IN: no SSND chunk" },
         { "0-bit AIFF", patched (aiff, find (aiff, "COMM") + 14, be (0, 2)), "IN: 0-bit integer samples" },
         { "mu-law AIFC",
-          form ("AIFC", { iffChunk ("COMM", comm (1, 100, 16, 48000, "ulaw")),
-                          iffChunk ("SSND", join ({ be (0, 8), samples16 (100, 1, true) })) }),
+          form ("AIFC",
+                { iffChunk ("COMM", comm (1, 100, 16, 48000, "ulaw")),
+                  iffChunk ("SSND", join ({ be (0, 8), samples16 (100, 1, true) })) }),
           "IN: compression 'ulaw'" },
         { "STREAMINFO declaring hours", withFlacTotal (flac, hours),
           "IN: STREAMINFO declares 648911018 frames (3:45:19.0), more than the file can hold" },
         { "FLAC with 3 channels", withFlacChannels (flac, 3), "IN: 3 channels" },
-        { "FLAC without STREAMINFO first", patched (flac, 4, Bytes ("\x04", 1)), "IN: no STREAMINFO block at the start" },
+        { "FLAC without STREAMINFO first", patched (flac, 4, Bytes ("\x04", 1)),
+          "IN: no STREAMINFO block at the start" },
     };
 
     for (const auto& c : cases)
@@ -185,9 +190,8 @@ namespace
 // Renders with the compressor off, which passes the samples through, into a WAV file.
 AudioFile passThrough (const TempFolder& dir, const juce::String& name, juce::String& summary)
 {
-    const auto run = runRenderer ({ (dir / name).getFullPathName(), (dir / "out.wav").getFullPathName(), "--set",
-                                    "Power=Off" },
-                                  false);
+    const auto run = runRenderer (
+        { (dir / name).getFullPathName(), (dir / "out.wav").getFullPathName(), "--set", "Power=Off" }, false);
     EXPECT_EQ (run.exitCode, 0) << name << ": " << run.output;
     summary = run.output;
     return readAudio (dir / "out.wav");
@@ -217,8 +221,10 @@ TEST (DamagedHeader, CutShortFileRendersTheFramesItHolds)
         size_t audioStart; // 0: FLAC, where the frames are counted
         const char* note;
     } cases[] = {
-        { "cut.wav", wav16 (48000, 2), 48000, 44, "IN cut short: the data chunk declares 0:01.0, the file holds 0:00.7" },
-        { "cut.aiff", aiff16 (48000, 2), 48000, 54, "IN cut short: the COMM chunk declares 0:01.0, the file holds 0:00.7" },
+        { "cut.wav", wav16 (48000, 2), 48000, 44,
+          "IN cut short: the data chunk declares 0:01.0, the file holds 0:00.7" },
+        { "cut.aiff", aiff16 (48000, 2), 48000, 54,
+          "IN cut short: the COMM chunk declares 0:01.0, the file holds 0:00.7" },
         { "cut.flac", flac, 24000, 0, "IN cut short: STREAMINFO declares 0:00.5, the file holds 0:00." },
     };
 
@@ -261,26 +267,36 @@ TEST (UnusualHeader, EverySampleRendered)
         const char* what;
         Bytes file;
     } cases[] = {
-        { "RF64", join ({ text ("RF64"), le (0xffffffff, 4), text ("WAVE"),
-                          chunk ("ds64", join ({ le (0, 8), le (n * 4, 8), le (n, 8), le (0, 4) })),
-                          chunk ("fmt ", wavFmt (1, 2, 48000, 16)), text ("data"), le (0xffffffff, 4),
-                          samples16 (n, 2, false) }) },
-        { "extensible PCM", riff ({ chunk ("fmt ", extensibleFmt (2, 16, 1)), chunk ("data", samples16 (n, 2, false)) }) },
+        { "RF64",
+          join ({ text ("RF64"), le (0xffffffff, 4), text ("WAVE"),
+                  chunk ("ds64", join ({ le (0, 8), le (n * 4, 8), le (n, 8), le (0, 4) })),
+                  chunk ("fmt ", wavFmt (1, 2, 48000, 16)), text ("data"), le (0xffffffff, 4),
+                  samples16 (n, 2, false) }) },
+        { "extensible PCM",
+          riff ({ chunk ("fmt ", extensibleFmt (2, 16, 1)), chunk ("data", samples16 (n, 2, false)) }) },
         { "odd chunk and its pad byte before the data",
-          riff ({ chunk ("fmt ", wavFmt (1, 2, 48000, 16)), chunk ("note", text ("odd")), chunk ("data", samples16 (n, 2, false)) }) },
+          riff ({ chunk ("fmt ", wavFmt (1, 2, 48000, 16)), chunk ("note", text ("odd")),
+                  chunk ("data", samples16 (n, 2, false)) }) },
         { "metadata around the data",
-          riff ({ chunk ("bext", Bytes (602, true)), chunk ("fmt ", wavFmt (1, 2, 48000, 16)), chunk ("fact", le (n, 4)),
-                  chunk ("data", samples16 (n, 2, false)), chunk ("LIST", join ({ text ("INFO"), chunk ("INAM", text ("x")) })) }) },
+          riff ({ chunk ("bext", Bytes (602, true)), chunk ("fmt ", wavFmt (1, 2, 48000, 16)),
+                  chunk ("fact", le (n, 4)), chunk ("data", samples16 (n, 2, false)),
+                  chunk ("LIST", join ({ text ("INFO"), chunk ("INAM", text ("x")) })) }) },
         { "RIFF size 0, as a recording left it", patched (wav16 (n, 2), 4, le (0, 4)) },
-        { "AIFC sowt", form ("AIFC", { iffChunk ("COMM", comm (2, n, 16, 48000, "sowt")),
-                                       iffChunk ("SSND", join ({ be (0, 8), samples16 (n, 2, false) })) }) },
-        { "AIFC fl32", form ("AIFC", { iffChunk ("COMM", comm (2, n, 32, 48000, "fl32")),
-                                       iffChunk ("SSND", join ({ be (0, 8), floats })) }) },
+        { "AIFC sowt",
+          form ("AIFC",
+                { iffChunk ("COMM", comm (2, n, 16, 48000, "sowt")),
+                  iffChunk ("SSND", join ({ be (0, 8), samples16 (n, 2, false) })) }) },
+        { "AIFC fl32",
+          form (
+              "AIFC",
+              { iffChunk ("COMM", comm (2, n, 32, 48000, "fl32")), iffChunk ("SSND", join ({ be (0, 8), floats })) }) },
         { "AIFF with SSND before COMM", form ("AIFF", { ssnd, iffChunk ("COMM", comm (2, n, 16, 48000)) }) },
-        { "AIFF with an SSND offset", form ("AIFF", { iffChunk ("COMM", comm (2, n, 16, 48000)),
-                                                      iffChunk ("SSND", join ({ be (6, 4), be (0, 4), Bytes (6, true),
-                                                                                samples16 (n, 2, true) })) }) },
-        { "FLAC behind an ID3v2 tag with a footer", join ({ text ("ID3"), Bytes ("\x04\x00\x10\x00\x00\x00\x05", 7), Bytes (15, true), flac }) },
+        { "AIFF with an SSND offset",
+          form ("AIFF",
+                { iffChunk ("COMM", comm (2, n, 16, 48000)),
+                  iffChunk ("SSND", join ({ be (6, 4), be (0, 4), Bytes (6, true), samples16 (n, 2, true) })) }) },
+        { "FLAC behind an ID3v2 tag with a footer",
+          join ({ text ("ID3"), Bytes ("\x04\x00\x10\x00\x00\x00\x05", 7), Bytes (15, true), flac }) },
         { "FLAC without its total", withFlacTotal (flac, 0) },
     };
 
@@ -312,7 +328,7 @@ TEST (LengthCheck, AtMostTwiceTheFramesHeldIsCutShort)
         { 95999, true, "cut short: the data chunk declares 0:02.0, the file holds 0:02.0" },
         { 48000, true, "cut short: the data chunk declares 0:02.0, the file holds 0:01.0" },
         { 47999, true, "refused" },
-        { 96000, false, "" },  // an upper bound: no more is known
+        { 96000, false, "" }, // an upper bound: no more is known
         { 95999, false, "refused" },
     };
     for (const auto& c : cases)

@@ -71,7 +71,8 @@ TEST (JsonSummary, LoudnessOfTheEbuSignalsOnBothSides)
         const double truePeak = (*peaked)[side]["truePeakDbtp"];
         EXPECT_LE (truePeak, truePeakCases()[1].truePeakDbtp + truePeakAbove) << side;
         EXPECT_GE (truePeak, truePeakCases()[1].truePeakDbtp - truePeakBelow) << side;
-        EXPECT_NEAR ((double) (*peaked)[side]["peakDbfs"], -9.0, 0.05) << side << ": the samples miss the peaks by 3 dB";
+        EXPECT_NEAR ((double) (*peaked)[side]["peakDbfs"], -9.0, 0.05)
+            << side << ": the samples miss the peaks by 3 dB";
     }
 }
 
@@ -83,7 +84,8 @@ TEST (JsonSummary, SingleRenderFields)
     const auto run = runRendererSplit ({ (dir / "in.wav").getFullPathName(), (dir / "out.flac").getFullPathName(),
                                          "--json", "--set", "Threshold=-30 dB", "--set", "Ratio=4:1" });
     ASSERT_EQ (run.exitCode, 0) << run.standardError;
-    EXPECT_TRUE (run.standardError.startsWith ("IN: 0:02.0 at 44100 Hz")) << "human text on stderr: " << run.standardError;
+    EXPECT_TRUE (run.standardError.startsWith ("IN: 0:02.0 at 44100 Hz"))
+        << "human text on stderr: " << run.standardError;
     const auto summary = parseJson (run.standardOutput);
     ASSERT_TRUE (summary["files"].isArray()) << run.standardOutput;
     EXPECT_EQ ((int) summary["exitStatus"], 0);
@@ -120,8 +122,8 @@ TEST (JsonSummary, SilenceAndFailure)
     writeAudio (dir / "silence.wav", silence);
     (dir / "bad.wav").replaceWithText ("not audio");
 
-    const auto silent = runRendererSplit ({ (dir / "silence.wav").getFullPathName(), (dir / "out.wav").getFullPathName(),
-                                            "--json" });
+    const auto silent =
+        runRendererSplit ({ (dir / "silence.wav").getFullPathName(), (dir / "out.wav").getFullPathName(), "--json" });
     ASSERT_EQ (silent.exitCode, 0) << silent.standardError;
     const auto silentSummary = parseJson (silent.standardOutput);
     ASSERT_TRUE (silentSummary["files"].isArray()) << silent.standardOutput;
@@ -129,8 +131,8 @@ TEST (JsonSummary, SilenceAndFailure)
     for (const char* key : { "peakDbfs", "rmsDbfs", "integratedLufs", "truePeakDbtp" })
         EXPECT_TRUE (levels[key].isVoid()) << key << " in " << silent.standardOutput;
 
-    const auto failed = runRendererSplit ({ (dir / "bad.wav").getFullPathName(), (dir / "out2.wav").getFullPathName(),
-                                            "--json" });
+    const auto failed =
+        runRendererSplit ({ (dir / "bad.wav").getFullPathName(), (dir / "out2.wav").getFullPathName(), "--json" });
     EXPECT_EQ (failed.exitCode, 2);
     const auto summary = parseJson (failed.standardOutput);
     ASSERT_TRUE (summary["files"].isArray()) << failed.standardOutput;

@@ -48,12 +48,9 @@ TEST (ParameterSettings, TextsReadByTheParametersThemselves)
 TEST (ParameterSettings, RawValuesArePlain)
 {
     const std::tuple<const char*, const char*, const char*> cases[] = {
-        { "Threshold", "0", "-48.0 dB" },
-        { "Threshold", "1", "0.0 dB" },
-        { "Ratio", "1", "oo:1" },
-        { "Detector", "3", "RMS" }, // a choice's index
-        { "Meter Switch", "0", "In" },
-        { "Mix", "0.5", "50.00 %" },
+        { "Threshold", "0", "-48.0 dB" }, { "Threshold", "1", "0.0 dB" },
+        { "Ratio", "1", "oo:1" },         { "Detector", "3", "RMS" }, // a choice's index
+        { "Meter Switch", "0", "In" },    { "Mix", "0.5", "50.00 %" },
     };
     for (const auto& [name, number, shown] : cases)
     {

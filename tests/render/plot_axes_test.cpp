@@ -39,7 +39,8 @@ TEST (PlotAxes, DecibelTicksIncludeBothEnds)
 
 TEST (ProgressBar, ShowsFractionAndClock)
 {
-    EXPECT_EQ (ProgressBar::barText (15 * 48000, 60 * 48000, 48000.0), "[#######.......................]  25%  0:15 / 1:00");
+    EXPECT_EQ (ProgressBar::barText (15 * 48000, 60 * 48000, 48000.0),
+               "[#######.......................]  25%  0:15 / 1:00");
     EXPECT_EQ (ProgressBar::barText (0, 0, 48000.0).substring (0, 32), "[##############################]");
     EXPECT_EQ (clockText (3725.0), "1:02:05");
 }

@@ -11,9 +11,9 @@ using namespace RenderTest;
 namespace
 {
 // Hard knee, 4:1 above -30 dB, fast enough to settle within a few milliseconds.
-const juce::StringArray fourToOneAbove30
-    = { "--set", "Threshold=-30 dB", "--set", "Ratio=4:1", "--set", "Knee=100 %", "--set", "Attack=0.5 ms",
-        "--set", "Release=0.075 s" };
+const juce::StringArray fourToOneAbove30 = { "--set", "Threshold=-30 dB", "--set", "Ratio=4:1",
+                                             "--set", "Knee=100 %",       "--set", "Attack=0.5 ms",
+                                             "--set", "Release=0.075 s" };
 
 juce::StringArray args (std::initializer_list<juce::String> first, const juce::StringArray& more = {})
 {
@@ -37,9 +37,8 @@ TEST (RenderEndToEnd, RoundTripGivesTheKnownGainReduction)
     writeAudio (dir / "in.wav", tone (2, 2.0, 48000.0, 0.5));
     (dir / "out.wav").replaceWithText ("an older file");
 
-    const auto run = runRenderer (args ({ (dir / "in.wav").getFullPathName(), (dir / "out.wav").getFullPathName() },
-                                        fourToOneAbove30),
-                                  false);
+    const auto run = runRenderer (
+        args ({ (dir / "in.wav").getFullPathName(), (dir / "out.wav").getFullPathName() }, fourToOneAbove30), false);
     ASSERT_EQ (run.exitCode, 0) << run.output;
 
     const double expected = (20.0 * std::log10 (0.25) + 30.0) * (1.0 - 1.0 / 4.0);
@@ -61,12 +60,13 @@ TEST (RenderEndToEnd, SideChainOfAnotherLength)
     for (const double keySeconds : { 1.0, 3.0 })
     {
         TempFolder dir;
-        writeAudio (dir / "in.wav", tone (1, 2.0, 48000.0, 0.05));           // -32 dB detected: under the threshold
+        writeAudio (dir / "in.wav", tone (1, 2.0, 48000.0, 0.05));               // -32 dB detected: under the threshold
         writeAudio (dir / "key.wav", tone (2, keySeconds, 48000.0, 0.5, 220.0)); // far over it
-        const auto run = runRenderer (args ({ (dir / "in.wav").getFullPathName(), (dir / "out.wav").getFullPathName(),
-                                              "--sidechain", (dir / "key.wav").getFullPathName(), "--set", "Ext SC=On" },
-                                            fourToOneAbove30),
-                                      true);
+        const auto run =
+            runRenderer (args ({ (dir / "in.wav").getFullPathName(), (dir / "out.wav").getFullPathName(), "--sidechain",
+                                 (dir / "key.wav").getFullPathName(), "--set", "Ext SC=On" },
+                               fourToOneAbove30),
+                         true);
         ASSERT_EQ (run.exitCode, 0) << run.output;
 
         const auto in = readAudio (dir / "in.wav");
@@ -111,21 +111,17 @@ TEST (RenderEndToEnd, PlotIsAPngOfTheExpectedSize)
 TEST (RenderEndToEnd, OutputFormatAndBitDepth)
 {
     const std::tuple<const char*, int, const char*, const char*, int> cases[] = {
-        { "in.wav", 16, "out.wav", "WAV file", 16 },
-        { "in.wav", 24, "out.flac", "FLAC file", 24 },
-        { "in.wav", 32, "out.flac", "FLAC file", 24 },
-        { "in.wav", 32, "out.wav", "WAV file", 32 },
-        { "in.flac", 16, "out", "FLAC file", 16 },
-        { "in.aiff", 24, "out.aiff", "AIFF file", 24 },
+        { "in.wav", 16, "out.wav", "WAV file", 16 },   { "in.wav", 24, "out.flac", "FLAC file", 24 },
+        { "in.wav", 32, "out.flac", "FLAC file", 24 }, { "in.wav", 32, "out.wav", "WAV file", 32 },
+        { "in.flac", 16, "out", "FLAC file", 16 },     { "in.aiff", 24, "out.aiff", "AIFF file", 24 },
         { "in.wav", 24, "out.aif", "AIFF file", 24 },
     };
     for (const auto& [inName, inBits, outName, format, outBits] : cases)
     {
         TempFolder dir;
         writeAudio (dir / inName, tone (2, 0.5, 48000.0, 0.7), 48000.0, inBits);
-        const auto run = runRenderer ({ (dir / inName).getFullPathName(), (dir / outName).getFullPathName(), "--set",
-                                        "Power=Off" },
-                                      true);
+        const auto run = runRenderer (
+            { (dir / inName).getFullPathName(), (dir / outName).getFullPathName(), "--set", "Power=Off" }, true);
         ASSERT_EQ (run.exitCode, 0) << run.output;
 
         const auto in = readAudio (dir / inName);
@@ -146,9 +142,9 @@ TEST (RenderEndToEnd, DoublePrecisionMatchesSinglePrecision)
     writeAudio (dir / "in.wav", tone (2, 1.0, 48000.0, 0.5), 48000.0, 32);
     for (const bool useDouble : { false, true })
     {
-        auto command = args ({ (dir / "in.wav").getFullPathName(),
-                               (dir / (useDouble ? "double.wav" : "float.wav")).getFullPathName() },
-                             fourToOneAbove30);
+        auto command = args (
+            { (dir / "in.wav").getFullPathName(), (dir / (useDouble ? "double.wav" : "float.wav")).getFullPathName() },
+            fourToOneAbove30);
         if (useDouble)
             command.add ("--double");
         ASSERT_EQ (runRenderer (command, true).exitCode, 0);
@@ -174,7 +170,8 @@ TEST (RenderEndToEnd, ListsProgramsAndParameters)
     ASSERT_EQ (parameters.exitCode, 0);
     const auto lines = juce::StringArray::fromLines (parameters.output.trimEnd());
     EXPECT_EQ (lines.size(), 19); // a heading and 18 parameters
-    EXPECT_TRUE (parameters.output.contains ("Threshold         -20.0 dB    -48.0 dB to 0.0 dB\n")) << parameters.output;
+    EXPECT_TRUE (parameters.output.contains ("Threshold         -20.0 dB    -48.0 dB to 0.0 dB\n"))
+        << parameters.output;
     EXPECT_TRUE (parameters.output.contains ("Ext SC            On          Off, On\n")) << parameters.output;
 }
 

@@ -17,13 +17,17 @@ namespace
         return parseArguments (args);
     }
 
-    juce::File cwdFile (const char* name) { return juce::File::getCurrentWorkingDirectory().getChildFile (name); }
+    juce::File cwdFile (const char* name)
+    {
+        return juce::File::getCurrentWorkingDirectory().getChildFile (name);
+    }
 } // namespace
 
 TEST (RenderOptions, ReadsEveryOption)
 {
-    const auto o = parse (R"(in.wav /tmp/out.flac --sidechain key.aiff --preset "Bass Ducker SC" --set "Threshold=-20 dB")"
-                          R"( --set-raw "Ratio = 0.5" --block 256 --double --plot p.png)");
+    const auto o =
+        parse (R"(in.wav /tmp/out.flac --sidechain key.aiff --preset "Bass Ducker SC" --set "Threshold=-20 dB")"
+               R"( --set-raw "Ratio = 0.5" --block 256 --double --plot p.png)");
     EXPECT_EQ (o.mode, RenderOptions::Mode::render);
     EXPECT_EQ (o.input, cwdFile ("in.wav"));
     EXPECT_EQ (o.output, juce::File ("/tmp/out.flac"));

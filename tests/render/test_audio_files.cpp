@@ -35,7 +35,8 @@ juce::AudioBuffer<float> tone (int channels, double seconds, double sampleRate, 
     juce::AudioBuffer<float> buffer (channels, (int) std::lround (seconds * sampleRate));
     for (int c = 0; c < channels; ++c)
         for (int i = 0; i < buffer.getNumSamples(); ++i)
-            buffer.setSample (c, i, (float) (amplitude * std::sin (juce::MathConstants<double>::twoPi * frequency * i / sampleRate)));
+            buffer.setSample (
+                c, i, (float) (amplitude * std::sin (juce::MathConstants<double>::twoPi * frequency * i / sampleRate)));
     return buffer;
 }
 
@@ -89,7 +90,8 @@ RunResult runRenderer (const juce::StringArray& args, bool captureStandardError)
     command.addArray (args);
     juce::ChildProcess process;
     RunResult result;
-    if (! process.start (command, captureStandardError ? juce::ChildProcess::wantStdErr : juce::ChildProcess::wantStdOut))
+    if (! process.start (command,
+                         captureStandardError ? juce::ChildProcess::wantStdErr : juce::ChildProcess::wantStdOut))
         return result;
     result.output = process.readAllProcessOutput();
     process.waitForProcessToFinish (60000);

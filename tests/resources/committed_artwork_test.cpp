@@ -50,12 +50,15 @@ TEST (CommittedArtwork, InstalledPicturesAreWhatTheGeneratorDraws)
         if (Artwork::isEmbedded (picture))
             continue;
         ++installed;
-        const auto file = juce::File (CORVANE_RESOURCES_DIR).getChildFile (picture.folder).getChildFile (picture.fileName);
+        const auto file =
+            juce::File (CORVANE_RESOURCES_DIR).getChildFile (picture.folder).getChildFile (picture.fileName);
         juce::MemoryBlock committed;
         ASSERT_TRUE (file.loadFileAsData (committed)) << file.getFullPathName();
         const auto drawn = Artwork::encodePng (picture.draw());
-        EXPECT_TRUE (samePixels (decode (committed.getData(), committed.getSize()), decode (drawn.getData(), drawn.getSize())))
-            << file.getFullPathName() << " differs from what the generator draws: run corvane_draw_artwork resources (see README)";
+        EXPECT_TRUE (
+            samePixels (decode (committed.getData(), committed.getSize()), decode (drawn.getData(), drawn.getSize())))
+            << file.getFullPathName()
+            << " differs from what the generator draws: run corvane_draw_artwork resources (see README)";
     }
     EXPECT_GT (installed, 0);
 }

@@ -55,7 +55,8 @@ TEST (Lettering, EveryStyleIsReadableAt100Percent)
 TEST (Lettering, LabelsKeepClearOfEachOther)
 {
     constexpr float minimumGap = 4.0f;
-    const juce::Rectangle<float> panel (0.0f, 0.0f, (float) Quill::CorvanePanel::width, (float) Quill::CorvanePanel::height);
+    const juce::Rectangle<float> panel (0.0f, 0.0f, (float) Quill::CorvanePanel::width,
+                                        (float) Quill::CorvanePanel::height);
     const auto labels = everyControlLabel();
     for (size_t i = 0; i < labels.size(); ++i)
     {
@@ -75,9 +76,13 @@ TEST (Lettering, LabelsKeepClearOfEachOther)
 TEST (Lettering, ScalesOfFiguresNameTheirUnits)
 {
     namespace P = Quill::CorvaneParam;
-    const struct { int parameter; const char* unit; } cases[] = {
+    const struct
+    {
+        int parameter;
+        const char* unit;
+    } cases[] = {
         { P::scLowFreq, "Hz" }, { P::scHighFreq, "kHz" }, { P::attack, "ms" }, { P::release, "s" },
-        { P::threshold, "dB" }, { P::makeUpGain, "dB" }, { P::scLink, "%" },   { P::mix, "%" },
+        { P::threshold, "dB" }, { P::makeUpGain, "dB" },  { P::scLink, "%" },  { P::mix, "%" },
         { P::scLowQ, "" },      { P::ratio, "" },         { P::knee, "" },     { P::detector, "" },
     };
     for (const auto& c : cases)
@@ -86,7 +91,8 @@ TEST (Lettering, ScalesOfFiguresNameTheirUnits)
         ASSERT_NE (control, nullptr) << c.parameter;
         EXPECT_EQ (Artwork::scaleUnit (c.parameter), c.unit) << control->legend;
         const auto labels = Panel::controlLabels (*control);
-        const bool shown = std::any_of (labels.begin(), labels.end(), [] (const auto& l) { return l.role == Role::unit; });
+        const bool shown =
+            std::any_of (labels.begin(), labels.end(), [] (const auto& l) { return l.role == Role::unit; });
         EXPECT_EQ (shown, *c.unit != 0) << control->legend;
     }
 }

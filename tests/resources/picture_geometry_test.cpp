@@ -29,13 +29,20 @@ struct Strip
 };
 
 const Strip strips[] = {
-    { "About_png", 1, 1, 2560, 560 },     { "Background_png", 1, 1, 2560, 560 },
-    { "BackgroundOff_png", 1, 1, 2560, 560 }, { "KnobGreenA_png", 101, 2, 192, 192 },
-    { "KnobGreenB_png", 4, 1, 192, 192 }, { "KnobSilverA_png", 101, 1, 192, 192 },
-    { "KnobSilverB_png", 101, 1, 192, 192 }, { "KnobSilverC_png", 101, 1, 192, 192 },
-    { "Led_png", 2, 2, 56, 56 },          { "MeterLed_png", 2, 2, 38, 38 },
-    { "PowerLed_png", 2, 1, 56, 56 },     { "VUMeter_png", 101, 1, 404, 230 },
-    { "banner_png", 2, 1, 342, 54 },      { "settings_png", 2, 1, 46, 54 },
+    { "About_png", 1, 1, 2560, 560 },
+    { "Background_png", 1, 1, 2560, 560 },
+    { "BackgroundOff_png", 1, 1, 2560, 560 },
+    { "KnobGreenA_png", 101, 2, 192, 192 },
+    { "KnobGreenB_png", 4, 1, 192, 192 },
+    { "KnobSilverA_png", 101, 1, 192, 192 },
+    { "KnobSilverB_png", 101, 1, 192, 192 },
+    { "KnobSilverC_png", 101, 1, 192, 192 },
+    { "Led_png", 2, 2, 56, 56 },
+    { "MeterLed_png", 2, 2, 38, 38 },
+    { "PowerLed_png", 2, 1, 56, 56 },
+    { "VUMeter_png", 101, 1, 404, 230 },
+    { "banner_png", 2, 1, 342, 54 },
+    { "settings_png", 2, 1, 46, 54 },
 };
 
 juce::Rectangle<int> frameArea (const juce::Image& strip, int rows, int columns, int column, int row)
@@ -103,8 +110,15 @@ TEST (PictureGeometry, EveryControlHasItsStripAndLiesOnThePanel)
 // on the panel: a contrasting line at the pointer's angle, none beside it.
 TEST (PictureGeometry, KnobPointersTurnWithTheScale)
 {
-    const struct { const char* identifier; int columns; float radius; } knobs[] = {
-        { "KnobGreenA_png", 2, 0.7f }, { "KnobSilverA_png", 1, 0.85f }, { "KnobSilverB_png", 1, 0.7f },
+    const struct
+    {
+        const char* identifier;
+        int columns;
+        float radius;
+    } knobs[] = {
+        { "KnobGreenA_png", 2, 0.7f },
+        { "KnobSilverA_png", 1, 0.85f },
+        { "KnobSilverB_png", 1, 0.7f },
         { "KnobSilverC_png", 1, 0.7f },
     };
     for (const auto& k : knobs)
@@ -157,7 +171,8 @@ TEST (PictureGeometry, SelectorPointsOneWayOnly)
             return strip.getPixelAt (p.x, p.y);
         };
         // The pointer is green, with a white line along it; the knob under it dark steel.
-        const auto isPointer = [] (juce::Colour c) { return c.getSaturation() > 0.3f || c.getPerceivedBrightness() > 0.8f; };
+        const auto isPointer = [] (juce::Colour c)
+        { return c.getSaturation() > 0.3f || c.getPerceivedBrightness() > 0.8f; };
         const float angle = G::selectorAngle (row), opposite = angle + juce::MathConstants<float>::pi;
         for (float fraction : { 0.6f, 0.75f, 0.9f })
         {
@@ -179,7 +194,11 @@ TEST (PictureGeometry, DisabledColumnIsDimmer)
 // Column 0: row 0 unlit, row 1 lit. Column 1 (when there is one): unlit in both.
 TEST (PictureGeometry, LampRowsAndColumns)
 {
-    const struct { const char* identifier; int columns; } lamps[] = { { "Led_png", 2 }, { "MeterLed_png", 2 }, { "PowerLed_png", 1 } };
+    const struct
+    {
+        const char* identifier;
+        int columns;
+    } lamps[] = { { "Led_png", 2 }, { "MeterLed_png", 2 }, { "PowerLed_png", 1 } };
     for (const auto& l : lamps)
     {
         const auto strip = picture (l.identifier);

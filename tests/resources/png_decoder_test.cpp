@@ -72,7 +72,8 @@ struct PngBuilder
 
         auto* compressor = libdeflate_alloc_compressor (9);
         Bytes compressed (libdeflate_zlib_compress_bound (compressor, rows.size()));
-        compressed.resize (libdeflate_zlib_compress (compressor, rows.data(), rows.size(), compressed.data(), compressed.size()));
+        compressed.resize (
+            libdeflate_zlib_compress (compressor, rows.data(), rows.size(), compressed.data(), compressed.size()));
         libdeflate_free_compressor (compressor);
         // Split over two IDAT chunks, as encoders write long data.
         const auto half = compressed.begin() + (std::ptrdiff_t) (compressed.size() / 2);
@@ -191,7 +192,8 @@ TEST (PngDecoder, DeclinesOtherKindsAndDamage)
     }
     const auto good = valid().build();
     for (std::size_t cut : { std::size_t (0), std::size_t (7), std::size_t (30), good.size() / 2, good.size() - 13 })
-        cases.emplace_back ("cut at " + std::to_string (cut), Bytes (good.begin(), good.begin() + (std::ptrdiff_t) cut));
+        cases.emplace_back ("cut at " + std::to_string (cut),
+                            Bytes (good.begin(), good.begin() + (std::ptrdiff_t) cut));
     {
         auto damaged = good;
         damaged[good.size() - 20] ^= 0x55; // inside the compressed data or its checksum

@@ -19,23 +19,38 @@ struct ResourceSet
     int count;
 };
 
-const ResourceSet plugin { "PluginBinaryData", PluginBinaryData::getNamedResource,
-                           PluginBinaryData::getNamedResourceOriginalFilename, PluginBinaryData::namedResourceList,
-                           PluginBinaryData::originalFilenames, PluginBinaryData::namedResourceListSize };
-const ResourceSet common { "CommonBinaryData", CommonBinaryData::getNamedResource,
-                           CommonBinaryData::getNamedResourceOriginalFilename, CommonBinaryData::namedResourceList,
-                           CommonBinaryData::originalFilenames, CommonBinaryData::namedResourceListSize };
+const ResourceSet plugin { "PluginBinaryData",
+                           PluginBinaryData::getNamedResource,
+                           PluginBinaryData::getNamedResourceOriginalFilename,
+                           PluginBinaryData::namedResourceList,
+                           PluginBinaryData::originalFilenames,
+                           PluginBinaryData::namedResourceListSize };
+const ResourceSet common { "CommonBinaryData",
+                           CommonBinaryData::getNamedResource,
+                           CommonBinaryData::getNamedResourceOriginalFilename,
+                           CommonBinaryData::namedResourceList,
+                           CommonBinaryData::originalFilenames,
+                           CommonBinaryData::namedResourceListSize };
 } // namespace
 
 TEST (ResourceLookup, FindsByIdentifierAndNothingElse)
 {
     // Identifiers whose 31-hash over signed bytes equals that of "Led_png": the hash
     // alone decides, so they find it too ("P\xe9" only when bytes count as signed).
-    const struct { const ResourceSet& set; const char* identifier; const char* data; int size; } cases[] = {
+    const struct
+    {
+        const ResourceSet& set;
+        const char* identifier;
+        const char* data;
+        int size;
+    } cases[] = {
         { plugin, "Led_png", PluginBinaryData::Led_png, PluginBinaryData::Led_pngSize },
         { plugin, "VUMeter_png", PluginBinaryData::VUMeter_png, PluginBinaryData::VUMeter_pngSize },
         { plugin, "MFd_png", PluginBinaryData::Led_png, PluginBinaryData::Led_pngSize },
-        { plugin, "P\xe9" "d_png", PluginBinaryData::Led_png, PluginBinaryData::Led_pngSize },
+        { plugin,
+          "P\xe9"
+          "d_png",
+          PluginBinaryData::Led_png, PluginBinaryData::Led_pngSize },
         { plugin, "led_png", nullptr, 0 },
         { plugin, "Led.png", nullptr, 0 },
         { plugin, "", nullptr, 0 },
@@ -43,7 +58,8 @@ TEST (ResourceLookup, FindsByIdentifierAndNothingElse)
         { plugin, "settings_png", nullptr, 0 },
         { common, "settings_png", CommonBinaryData::settings_png, CommonBinaryData::settings_pngSize },
         { common, "banner_png", CommonBinaryData::banner_png, CommonBinaryData::banner_pngSize },
-        { common, "OpenSans_Regular_ttf", CommonBinaryData::OpenSans_Regular_ttf, CommonBinaryData::OpenSans_Regular_ttfSize },
+        { common, "OpenSans_Regular_ttf", CommonBinaryData::OpenSans_Regular_ttf,
+          CommonBinaryData::OpenSans_Regular_ttfSize },
         { common, "Led_png", nullptr, 0 },
         { common, "", nullptr, 0 },
         { common, nullptr, nullptr, 0 },
@@ -60,7 +76,12 @@ TEST (ResourceLookup, FindsByIdentifierAndNothingElse)
 
 TEST (ResourceLookup, OriginalFilenames)
 {
-    const struct { const ResourceSet& set; const char* identifier; const char* fileName; } cases[] = {
+    const struct
+    {
+        const ResourceSet& set;
+        const char* identifier;
+        const char* fileName;
+    } cases[] = {
         { plugin, "VUMeter_png", "VUMeter.png" },
         { plugin, "BackgroundOff_png", "BackgroundOff.png" },
         { plugin, "VUMeter.png", nullptr },

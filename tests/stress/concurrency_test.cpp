@@ -37,14 +37,21 @@ constexpr int64_t mostBlocks = 5'000'000;
 class AudioThread
 {
 public:
-    explicit AudioThread (Quill::CorvaneProcessor& p) : automation (p, 1234), processor (p) {}
+    explicit AudioThread (Quill::CorvaneProcessor& p)
+        : automation (p, 1234)
+        , processor (p)
+    {
+    }
     ~AudioThread()
     {
         if (thread.joinable()) // a failed assertion left the test early
             stopAndJoin();
     }
 
-    void start() { thread = std::thread ([this] { run(); }); }
+    void start()
+    {
+        thread = std::thread ([this] { run(); });
+    }
     void stopAndJoin()
     {
         stop = true;
@@ -103,7 +110,10 @@ private:
 class MessageThreadUser
 {
 public:
-    explicit MessageThreadUser (Quill::CorvaneProcessor& p) : processor (p) {}
+    explicit MessageThreadUser (Quill::CorvaneProcessor& p)
+        : processor (p)
+    {
+    }
 
     void round (int n)
     {
@@ -149,10 +159,7 @@ public:
     std::unique_ptr<Quill::CorvaneEditor> editor;
 
 private:
-    void selectProgramAsHost()
-    {
-        processor.setCurrentProgram (random.nextInt (processor.getNumPrograms()));
-    }
+    void selectProgramAsHost() { processor.setCurrentProgram (random.nextInt (processor.getNumPrograms())); }
 
     void selectProgramFromPresetBar()
     {

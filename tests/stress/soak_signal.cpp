@@ -10,8 +10,8 @@ constexpr double beatSeconds = 0.5;
 } // namespace
 
 SoakSignal::SoakSignal (double sampleRate, int64_t seed)
-    : rate (sampleRate),
-      noiseState ((uint64_t) seed * 2654435761u + 1)
+    : rate (sampleRate)
+    , noiseState ((uint64_t) seed * 2654435761u + 1)
 {
     // Tables, so that a minute of input costs far less than a minute of processing.
     // Whole numbers of hertz make the second-long tone loop seamlessly.

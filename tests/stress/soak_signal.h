@@ -14,7 +14,13 @@
 class SoakSignal
 {
 public:
-    enum class Phase { programme, loud, silence, tiny };
+    enum class Phase
+    {
+        programme,
+        loud,
+        silence,
+        tiny
+    };
     static constexpr double secondsPerMinute = 60.0;
 
     SoakSignal (double sampleRate, int64_t seed);
@@ -42,7 +48,10 @@ private:
 class BadSamples
 {
 public:
-    explicit BadSamples (int64_t seed) : random (seed) {}
+    explicit BadSamples (int64_t seed)
+        : random (seed)
+    {
+    }
 
     // Spoils one input channel of `buffer` (of the first `inputs`); returns how many
     // samples it wrote.

@@ -199,9 +199,10 @@ private:
     {
         const double median = timing.median();
         const auto segments = timing.segmentMedians();
-        std::printf ("[ minute %d ] %6.0f Hz, %s%4d frames, %d+%d in, %d out, %s: %6.1f ns per frame; segments:", minute,
-                     format.sampleRate, format.variableBlocks ? "1 to " : "", format.blockSize, format.mainInputs,
-                     format.sideChainInputs, format.outputs, format.doublePrecision ? "double" : "float", median);
+        std::printf (
+            "[ minute %d ] %6.0f Hz, %s%4d frames, %d+%d in, %d out, %s: %6.1f ns per frame; segments:", minute,
+            format.sampleRate, format.variableBlocks ? "1 to " : "", format.blockSize, format.mainInputs,
+            format.sideChainInputs, format.outputs, format.doublePrecision ? "double" : "float", median);
         for (double s : segments)
             std::printf (" %.2f", s / median);
         std::printf ("\n");

@@ -65,7 +65,9 @@ namespace
         write (g, "QUILLFEN AUDIO", Lettering::aboutMaker, { x, 176.0f }, ink);
         write (g, utf8 ("Designed and built by Quillfen Audio  \xc2\xb7  quillfen.example"), Lettering::aboutText,
                { x, 204.0f }, fineInk);
-        write (g, utf8 ("Open Sans typeface \xc2\xa9 2010\xe2\x80\x93" "2011 Google Corporation, Apache License 2.0"),
+        write (g,
+               utf8 ("Open Sans typeface \xc2\xa9 2010\xe2\x80\x93"
+                     "2011 Google Corporation, Apache License 2.0"),
                Lettering::aboutText, { x, 225.0f }, fineInk);
         const auto hint = Text::line ("CLICK TO RETURN", Lettering::aboutHint, {});
         g.setColour (fineInk);

@@ -11,8 +11,8 @@ namespace
     constexpr float pictureScale = 2.0f;
 
     // Rows: 0 normal, 1 while pressed. Both are drawn on the editor's black footer.
-    const juce::Colour normalInk = Quill::PanelPalette::footerInk, pressedInk (0xfff4efe2),
-                       accent = Quill::PanelPalette::accent;
+    const juce::Colour normalInk = Quill::PanelPalette::footerInk,
+                       pressedInk (0xfff4efe2), accent = Quill::PanelPalette::accent;
 
     // The maker's mark: a quill across a ring.
     void drawMark (juce::Graphics& g, juce::Point<float> c, float r, juce::Colour ring, juce::Colour quill)

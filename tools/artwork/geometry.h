@@ -16,7 +16,10 @@ inline constexpr float degrees = juce::MathConstants<float>::pi / 180.0f;
 
 // Knob frame k of 101 shows the value k / 100; the widget picks the nearest frame.
 inline constexpr float knobHalfSweep = Quill::CorvanePanel::knobHalfSweepDegrees * degrees;
-inline float knobAngle (float value) { return -knobHalfSweep + 2.0f * knobHalfSweep * value; }
+inline float knobAngle (float value)
+{
+    return -knobHalfSweep + 2.0f * knobHalfSweep * value;
+}
 
 // The four-position selector points at its legends frame by frame, evenly spread over
 // its sweep.
@@ -44,11 +47,14 @@ inline float knobBodyRadius (const char* resource)
 inline constexpr float needlePivotX = 202.0f;
 inline constexpr float needlePivotY = 300.0f;
 inline constexpr float needleHalfSweep = 46.0f * degrees;
-inline float needleAngle (float position) { return -needleHalfSweep + 2.0f * needleHalfSweep * position; }
+inline float needleAngle (float position)
+{
+    return -needleHalfSweep + 2.0f * needleHalfSweep * position;
+}
 
 // Needle and scale radii from the pivot, frame pixels.
 inline constexpr float needleTipRadius = 248.0f;
 inline constexpr float pivotCoverRadius = 112.0f; // the needle emerges from under it
-inline constexpr float scaleRadius = 232.0f;    // the arc; ticks and numerals lie outside it
+inline constexpr float scaleRadius = 232.0f;      // the arc; ticks and numerals lie outside it
 inline constexpr float numeralRadius = 262.0f;
 } // namespace Artwork::Geometry

@@ -19,7 +19,10 @@ inline Polar polar (float x, float y)
 
 // How much a surface facing direction phi (outward, in the picture plane) faces the
 // light: 1 towards it, -1 away.
-inline float facingLight (float phi) { return std::cos (phi + 0.35f); }
+inline float facingLight (float phi)
+{
+    return std::cos (phi + 0.35f);
+}
 
 // Soft shadow cast below a disc of radius r.
 inline Rgba dropShadow (Polar p, float radius, float strength)

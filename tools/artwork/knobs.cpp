@@ -20,8 +20,8 @@ namespace
     // optional glossy insert, and a pointer line.
     struct RoundKnob
     {
-        float radius;        // outer radius, frame pixels
-        float capFraction;   // cap radius / radius
+        float radius;      // outer radius, frame pixels
+        float capFraction; // cap radius / radius
         Rgba capDark, capBright;
         Rgba wallDark, wallBright;
         int ridges;
@@ -58,8 +58,18 @@ namespace
     RoundKnob greenKnob (float radius)
     {
         // Green anodised cap on a knurled dark wall.
-        return { radius, 0.8f, opaque (0.06f, 0.22f, 0.13f), opaque (0.36f, 0.70f, 0.48f), steelDark, steelBright,
-                 48, 0.0f, grey (0.97f), 0.3f, 0.94f, 3.6f * radius / 50.0f };
+        return { radius,
+                 0.8f,
+                 opaque (0.06f, 0.22f, 0.13f),
+                 opaque (0.36f, 0.70f, 0.48f),
+                 steelDark,
+                 steelBright,
+                 48,
+                 0.0f,
+                 grey (0.97f),
+                 0.3f,
+                 0.94f,
+                 3.6f * radius / 50.0f };
     }
 
     // The selector's raised pointer: broad and round at its tail just behind the centre,
@@ -146,15 +156,15 @@ juce::Image drawKnobSilverA()
 juce::Image drawKnobSilverB()
 {
     // Time-constant knob: knurled silver with an engraved black line.
-    return roundKnobStrip ({ radiusOf ("KnobSilverB_png"), 0.8f, silverDark, silverBright, steelDark, steelBright,
-                             44, 0.0f, grey (0.06f), 0.3f, 0.93f, 3.4f });
+    return roundKnobStrip ({ radiusOf ("KnobSilverB_png"), 0.8f, silverDark, silverBright, steelDark, steelBright, 44,
+                             0.0f, grey (0.06f), 0.3f, 0.93f, 3.4f });
 }
 
 juce::Image drawKnobSilverC()
 {
     // Gain-stage knob: silver with a black glossy insert and a white line.
-    return roundKnobStrip ({ radiusOf ("KnobSilverC_png"), 0.82f, silverDark, silverBright, steelDark, steelBright,
-                             0, 0.5f, grey (0.97f), 0.12f, 0.93f, 3.2f });
+    return roundKnobStrip ({ radiusOf ("KnobSilverC_png"), 0.82f, silverDark, silverBright, steelDark, steelBright, 0,
+                             0.5f, grey (0.97f), 0.12f, 0.93f, 3.2f });
 }
 
 juce::Image drawKnobGreenA()
@@ -175,7 +185,8 @@ void paintMainKnob (juce::Image& image, juce::Point<float> centre, float radius,
 {
     const auto look = greenKnob (radius);
     const float angle = Geometry::knobAngle (value);
-    const auto area = juce::Rectangle<float> (radius * 3.0f, radius * 3.0f).withCentre (centre).getSmallestIntegerContainer();
+    const auto area =
+        juce::Rectangle<float> (radius * 3.0f, radius * 3.0f).withCentre (centre).getSmallestIntegerContainer();
     shadePixels (image, area, Blend::over,
                  [&] (float x, float y) { return shadeRoundKnob (look, polar (x - centre.x, y - centre.y), angle); });
 }

@@ -25,7 +25,8 @@ namespace
         c = mix (c, lit ? lamp.core : scaled (lamp.edge, 0.55f), caustic * 0.35f);
         // Specular highlight of the dome.
         const float hx = p.x + lamp.lensRadius * 0.28f, hy = p.y + lamp.lensRadius * 0.42f;
-        const float spot = 1.0f - smoothstep (0.0f, lamp.lensRadius * 0.42f, std::sqrt (hx * hx * 0.6f + hy * hy * 1.6f));
+        const float spot =
+            1.0f - smoothstep (0.0f, lamp.lensRadius * 0.42f, std::sqrt (hx * hx * 0.6f + hy * hy * 1.6f));
         return mix (c, grey (1.0f), spot * 0.75f);
     }
 
@@ -70,22 +71,22 @@ namespace
 
 juce::Image drawLed()
 {
-    return lampStrip ({ 56, 17.0f, 11.5f, opaque (0.30f, 0.16f, 0.03f), opaque (1.0f, 0.93f, 0.66f),
-                        opaque (1.0f, 0.55f, 0.05f) },
-                      2);
+    return lampStrip (
+        { 56, 17.0f, 11.5f, opaque (0.30f, 0.16f, 0.03f), opaque (1.0f, 0.93f, 0.66f), opaque (1.0f, 0.55f, 0.05f) },
+        2);
 }
 
 juce::Image drawMeterLed()
 {
-    return lampStrip ({ 38, 11.5f, 7.5f, opaque (0.07f, 0.22f, 0.08f), opaque (0.85f, 1.0f, 0.75f),
-                        opaque (0.25f, 0.95f, 0.25f) },
-                      2);
+    return lampStrip (
+        { 38, 11.5f, 7.5f, opaque (0.07f, 0.22f, 0.08f), opaque (0.85f, 1.0f, 0.75f), opaque (0.25f, 0.95f, 0.25f) },
+        2);
 }
 
 juce::Image drawPowerLed()
 {
-    return lampStrip ({ 56, 18.5f, 12.5f, opaque (0.30f, 0.04f, 0.03f), opaque (1.0f, 0.78f, 0.66f),
-                        opaque (0.95f, 0.10f, 0.05f) },
-                      1);
+    return lampStrip (
+        { 56, 18.5f, 12.5f, opaque (0.30f, 0.04f, 0.03f), opaque (1.0f, 0.78f, 0.66f), opaque (0.95f, 0.10f, 0.05f) },
+        1);
 }
 } // namespace Artwork

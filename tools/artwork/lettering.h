@@ -31,11 +31,11 @@ struct Style
 // Capitals have 0.524 of Open Sans' font height: 13.5 gives 7.07 pixels.
 inline constexpr float smallest = 13.5f;
 
-inline constexpr Style legend { Weight::semibold, smallest, 0.1f };        // a control's name
-inline constexpr Style lampLegend { Weight::semibold, smallest, 0.04f };   // the meter lamps, close together
-inline constexpr Style numeral { Weight::semibold, smallest, 0.03f };      // scale figures and positions
-inline constexpr Style unit { Weight::semibold, smallest, 0.02f };         // beside a legend
-inline constexpr Style symbol { Weight::semibold, 20.0f, 0.0f };           // a scale mark that is a sign
+inline constexpr Style legend { Weight::semibold, smallest, 0.1f };      // a control's name
+inline constexpr Style lampLegend { Weight::semibold, smallest, 0.04f }; // the meter lamps, close together
+inline constexpr Style numeral { Weight::semibold, smallest, 0.03f };    // scale figures and positions
+inline constexpr Style unit { Weight::semibold, smallest, 0.02f };       // beside a legend
+inline constexpr Style symbol { Weight::semibold, 20.0f, 0.0f };         // a scale mark that is a sign
 inline constexpr Style sectionTitle { Weight::semibold, smallest, 0.26f };
 inline constexpr Style plateName { Weight::bold, 19.0f, 0.32f };
 inline constexpr Style plateSubtitle { Weight::semibold, smallest, 0.01f };

@@ -35,15 +35,34 @@ namespace
         const char* label; // null: minor tick
     };
 
-    const DbMark dbMarks[] = { { -20, "\xe2\x88\x92" "20" }, { -15, nullptr }, { -10, "10" }, { -8, nullptr }, { -7, "7" },
-                               { -6, nullptr }, { -5, "5" }, { -4, nullptr }, { -3, "3" }, { -2.5f, nullptr },
-                               { -2, "2" }, { -1.5f, nullptr }, { -1, "1" }, { -0.5f, nullptr }, { 0, "0" },
-                               { 0.5f, nullptr }, { 1, "1" }, { 1.5f, nullptr }, { 2, "2" }, { 2.5f, nullptr }, { 3, "+3" } };
+    const DbMark dbMarks[] = { { -20,
+                                 "\xe2\x88\x92"
+                                 "20" },
+                               { -15, nullptr },
+                               { -10, "10" },
+                               { -8, nullptr },
+                               { -7, "7" },
+                               { -6, nullptr },
+                               { -5, "5" },
+                               { -4, nullptr },
+                               { -3, "3" },
+                               { -2.5f, nullptr },
+                               { -2, "2" },
+                               { -1.5f, nullptr },
+                               { -1, "1" },
+                               { -0.5f, nullptr },
+                               { 0, "0" },
+                               { 0.5f, nullptr },
+                               { 1, "1" },
+                               { 1.5f, nullptr },
+                               { 2, "2" },
+                               { 2.5f, nullptr },
+                               { 3, "+3" } };
 
     void drawFace (juce::Graphics& g, const Look& look)
     {
-        g.setGradientFill (juce::ColourGradient (look.faceCentre, faceWidth * 0.5f, faceHeight * 0.8f,
-                                                 look.faceEdge, faceWidth * 0.5f, -faceHeight * 0.6f, true));
+        g.setGradientFill (juce::ColourGradient (look.faceCentre, faceWidth * 0.5f, faceHeight * 0.8f, look.faceEdge,
+                                                 faceWidth * 0.5f, -faceHeight * 0.6f, true));
         g.fillRect (0.0f, 0.0f, faceWidth, faceHeight);
         // The bezel shades the top of the face.
         g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.35f), 0.0f, 0.0f,
@@ -75,7 +94,8 @@ namespace
                         mark.label != nullptr ? 2.6f : 1.8f);
             if (mark.label != nullptr)
                 g.fillPath (Text::line (utf8 (mark.label), Lettering::meterNumeral,
-                                        pivot.getPointOnCircumference (G::numeralRadius, angle), facePixelsPerEditorPixel));
+                                        pivot.getPointOnCircumference (G::numeralRadius, angle),
+                                        facePixelsPerEditorPixel));
         }
         g.setColour (look.faceInk);
         g.fillPath (Text::line ("dB", Lettering::meterUnit, { faceWidth * 0.5f, 148.0f }, facePixelsPerEditorPixel));
@@ -102,7 +122,8 @@ namespace
         sheen.quadraticTo (faceWidth * 0.35f, faceHeight * 0.35f, 0.0f, faceHeight * 0.78f);
         sheen.closeSubPath();
         g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.16f), 0.0f, 0.0f,
-                                                 juce::Colours::white.withAlpha (0.0f), faceWidth * 0.3f, faceHeight * 0.4f, false));
+                                                 juce::Colours::white.withAlpha (0.0f), faceWidth * 0.3f,
+                                                 faceHeight * 0.4f, false));
         g.fillPath (sheen);
     }
 
@@ -129,7 +150,8 @@ void drawMeter (juce::Graphics& g, const Look& look)
 
     juce::Graphics::ScopedSaveState state (g);
     g.reduceClipRegion (window.toNearestInt());
-    g.addTransform (juce::AffineTransform::scale (window.getWidth() / faceWidth).translated (window.getX(), window.getY()));
+    g.addTransform (
+        juce::AffineTransform::scale (window.getWidth() / faceWidth).translated (window.getX(), window.getY()));
     drawFace (g, look);
     drawScale (g, look);
     drawPivotCover (g);

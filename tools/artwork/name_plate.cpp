@@ -30,17 +30,18 @@ void drawNamePlate (juce::Graphics& g, const Look& look)
     g.setGradientFill (juce::ColourGradient (Palette::plateTop, 0.0f, plate.getY(), Palette::plateBottom, 0.0f,
                                              plate.getBottom(), false));
     g.fillRoundedRectangle (plate, 4.0f);
-    g.setGradientFill (juce::ColourGradient (Palette::rimTop, 0.0f, plate.getY(), Palette::rimBottom, 0.0f,
-                                             plate.getBottom(), false));
+    g.setGradientFill (
+        juce::ColourGradient (Palette::rimTop, 0.0f, plate.getY(), Palette::rimBottom, 0.0f, plate.getBottom(), false));
     g.drawRoundedRectangle (plate.reduced (0.6f), 4.0f, 1.0f);
     drawRivet (g, { plate.getX() + 7.0f, plate.getCentreY() });
     drawRivet (g, { plate.getRight() - 7.0f, plate.getCentreY() });
 
     const auto name = Text::line ("CORVANE", Lettering::plateName, { plate.getCentreX(), plate.getY() + 12.5f });
-    g.setGradientFill (juce::ColourGradient (look.ink, 0.0f, plate.getY() + 9.0f,
-                                             look.ink.darker (0.45f), 0.0f, plate.getY() + 19.0f, false));
+    g.setGradientFill (juce::ColourGradient (look.ink, 0.0f, plate.getY() + 9.0f, look.ink.darker (0.45f), 0.0f,
+                                             plate.getY() + 19.0f, false));
     g.fillPath (name);
-    const auto line = Text::line ("DYNAMICS COMPRESSOR", Lettering::plateSubtitle, { plate.getCentreX(), plate.getY() + 27.0f });
+    const auto line =
+        Text::line ("DYNAMICS COMPRESSOR", Lettering::plateSubtitle, { plate.getCentreX(), plate.getY() + 27.0f });
     Text::print (g, line, look.ink, 0.0f);
 }
 } // namespace Artwork::Panel

@@ -15,9 +15,8 @@ namespace
     float needleDistance (float px, float py, juce::Line<float> needle, float baseWidth, float tipWidth)
     {
         const auto d = needle.getEnd() - needle.getStart();
-        const float t = juce::jlimit (0.0f, 1.0f,
-                                      ((px - needle.getStartX()) * d.x + (py - needle.getStartY()) * d.y)
-                                          / (d.x * d.x + d.y * d.y));
+        const float t = juce::jlimit (
+            0.0f, 1.0f, ((px - needle.getStartX()) * d.x + (py - needle.getStartY()) * d.y) / (d.x * d.x + d.y * d.y));
         const float ex = px - (needle.getStartX() + d.x * t), ey = py - (needle.getStartY() + d.y * t);
         return std::sqrt (ex * ex + ey * ey) - 0.5f * (baseWidth + (tipWidth - baseWidth) * t);
     }

@@ -25,9 +25,15 @@ namespace
     constexpr float meterLampLegendBelow = 17.0f;
     constexpr float unitGap = 4.0f; // between a legend and its unit
 
-    juce::Point<float> centreOf (const Control& c) { return { (float) c.centreX, (float) c.centreY }; }
+    juce::Point<float> centreOf (const Control& c)
+    {
+        return { (float) c.centreX, (float) c.centreY };
+    }
 
-    float scaleRadius (const Control& c) { return Geometry::knobBodyRadius (c.resource) + tickGap; }
+    float scaleRadius (const Control& c)
+    {
+        return Geometry::knobBodyRadius (c.resource) + tickGap;
+    }
 
     // A mark that is a sign rather than a figure (the ratio's infinity) is set larger,
     // so that it reads as large as the figures beside it.
@@ -39,11 +45,13 @@ namespace
     // A mark outside a ring of radius r, its box just clear of the ring whatever its
     // direction; with a width, the box is also kept within that much either side of the
     // centre.
-    Label ringLabel (const juce::String& text, juce::Point<float> centre, float r, float angle, float halfWidth = 1.0e4f)
+    Label ringLabel (const juce::String& text, juce::Point<float> centre, float r, float angle,
+                     float halfWidth = 1.0e4f)
     {
         auto ink = Text::line (text, styleOf (text), {});
         const auto box = ink.getBounds();
-        const float reach = 0.5f * (std::abs (std::sin (angle)) * box.getWidth() + std::abs (std::cos (angle)) * box.getHeight());
+        const float reach =
+            0.5f * (std::abs (std::sin (angle)) * box.getWidth() + std::abs (std::cos (angle)) * box.getHeight());
         auto at = centre.getPointOnCircumference (r + reach, angle);
         const float room = halfWidth - 0.5f * box.getWidth();
         at.x = juce::jlimit (centre.x - room, centre.x + room, at.x);
@@ -65,7 +73,8 @@ namespace
         const float nameWidth = name.getBounds().getWidth(), unitWidth = symbol.getBounds().getWidth();
         const float left = at.x - 0.5f * (nameWidth + unitGap + unitWidth);
         name.applyTransform (juce::AffineTransform::translation (left - name.getBounds().getX(), 0.0f));
-        symbol.applyTransform (juce::AffineTransform::translation (left + nameWidth + unitGap - symbol.getBounds().getX(), 0.0f));
+        symbol.applyTransform (
+            juce::AffineTransform::translation (left + nameWidth + unitGap - symbol.getBounds().getX(), 0.0f));
         labels.push_back ({ Role::legend, name });
         labels.push_back ({ Role::unit, symbol });
     }
@@ -94,7 +103,8 @@ namespace
         addLegend (labels, c.legend, {}, knobLegendAt (c), L::legend);
     }
 
-    void drawTick (juce::Graphics& g, juce::Point<float> centre, float angle, float r0, float r1, float width, juce::Colour ink)
+    void drawTick (juce::Graphics& g, juce::Point<float> centre, float angle, float r0, float r1, float width,
+                   juce::Colour ink)
     {
         g.setColour (ink);
         g.drawLine ({ centre.getPointOnCircumference (r0, angle), centre.getPointOnCircumference (r1, angle) }, width);
@@ -117,7 +127,8 @@ namespace
         g.setColour (look.ink);
         for (int i = 0; i < Geometry::selectorPositions; ++i)
         {
-            const auto dot = centreOf (c).getPointOnCircumference (scaleRadius (c) + selectorDotGap, Geometry::selectorAngle (i));
+            const auto dot =
+                centreOf (c).getPointOnCircumference (scaleRadius (c) + selectorDotGap, Geometry::selectorAngle (i));
             g.fillEllipse (juce::Rectangle<float> (2.6f, 2.6f).withCentre (dot));
         }
     }
@@ -127,7 +138,8 @@ namespace
     {
         const auto seat = juce::Rectangle<float> (2 * radius, 2 * radius).withCentre (centre);
         g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.55f), centre.x, seat.getY(),
-                                                 juce::Colours::white.withAlpha (0.10f), centre.x, seat.getBottom(), false));
+                                                 juce::Colours::white.withAlpha (0.10f), centre.x, seat.getBottom(),
+                                                 false));
         g.drawEllipse (seat, 1.0f);
     }
 
@@ -160,7 +172,9 @@ std::vector<Label> controlLabels (const Control& c)
         case Layout::Widget::knob: addKnobLabels (labels, c); break;
         case Layout::Widget::selector: addSelectorLabels (labels, c); break;
         case Layout::Widget::toggle: addLegend (labels, c.legend, {}, below (lampLegendBelow), L::legend); break;
-        case Layout::Widget::meterLamp: addLegend (labels, c.legend, {}, below (meterLampLegendBelow), L::lampLegend); break;
+        case Layout::Widget::meterLamp:
+            addLegend (labels, c.legend, {}, below (meterLampLegendBelow), L::lampLegend);
+            break;
         case Layout::Widget::needleMeter: break;
     }
     return labels;

@@ -14,10 +14,10 @@ namespace Artwork::Panel
 struct Look
 {
     bool lit;
-    juce::Colour metal;       // anodised front
-    juce::Colour ink;         // legends
-    juce::Colour fineInk;     // scale numerals and ticks
-    juce::Colour faceCentre;  // meter face, backlit when on
+    juce::Colour metal;      // anodised front
+    juce::Colour ink;        // legends
+    juce::Colour fineInk;    // scale numerals and ticks
+    juce::Colour faceCentre; // meter face, backlit when on
     juce::Colour faceEdge;
     juce::Colour faceInk;
     juce::Colour faceRed;

@@ -53,13 +53,15 @@ int rowOf (const Control& c, bool poweredOn)
         case W::selector:
         {
             const auto& info = Quill::corvaneParameters[(size_t) c.parameterIndex];
-            const double range = info.kind == Quill::CorvaneParameterInfo::Kind::choice ? info.choiceList().size() - 1 : 1.0;
+            const double range =
+                info.kind == Quill::CorvaneParameterInfo::Kind::choice ? info.choiceList().size() - 1 : 1.0;
             return Quill::nearestFrame (defaultOf (c.parameterIndex) / range, c.numFrames);
         }
         case W::toggle:
-            return (c.parameterIndex == Quill::CorvaneParam::power ? poweredOn : defaultOf (c.parameterIndex) != 0.0f) ? 1 : 0;
-        case W::meterLamp:
-            return (int) defaultOf (c.parameterIndex) == c.choice ? 1 : 0;
+            return (c.parameterIndex == Quill::CorvaneParam::power ? poweredOn : defaultOf (c.parameterIndex) != 0.0f)
+                ? 1
+                : 0;
+        case W::meterLamp: return (int) defaultOf (c.parameterIndex) == c.choice ? 1 : 0;
         case W::needleMeter:
         {
             Quill::CorvaneDsp dsp (nullptr);
@@ -77,11 +79,13 @@ juce::Image composite (bool poweredOn, int scale)
     juce::Graphics g (window);
     g.addTransform (juce::AffineTransform::scale ((float) scale));
     g.fillAll (juce::Colours::black);
-    g.drawImage (resource (poweredOn ? "Background_png" : "BackgroundOff_png"), { 0.0f, 0.0f, (float) w, (float) Layout::height });
+    g.drawImage (resource (poweredOn ? "Background_png" : "BackgroundOff_png"),
+                 { 0.0f, 0.0f, (float) w, (float) Layout::height });
     for (const auto& c : Layout::controls)
     {
         const auto b = c.bounds();
-        drawFrame (g, resource (c.resource), c.numFrames, c.numColumns, 0, rowOf (c, poweredOn), { b.x, b.y, b.width, b.height });
+        drawFrame (g, resource (c.resource), c.numFrames, c.numColumns, 0, rowOf (c, poweredOn),
+                   { b.x, b.y, b.width, b.height });
     }
     drawFrame (g, resource ("banner_png"), 2, 1, 0, 0, { 2, h - footerHeight + 2, 171, 27 });
     drawFrame (g, resource ("settings_png"), 2, 1, 0, 0, { w - 46, h - 28, 23, 27 });
@@ -101,24 +105,35 @@ juce::Image sheet()
     for (int i = 0; i < 3; ++i)
     {
         const juce::Rectangle<int> dest (10 + i * 420, 10, faceArea.getWidth(), faceArea.getHeight());
-        g.drawImage (panel, dest.getX(), dest.getY(), dest.getWidth(), dest.getHeight(), faceArea.getX(), faceArea.getY(),
-                     faceArea.getWidth(), faceArea.getHeight());
+        g.drawImage (panel, dest.getX(), dest.getY(), dest.getWidth(), dest.getHeight(), faceArea.getX(),
+                     faceArea.getY(), faceArea.getWidth(), faceArea.getHeight());
         drawFrame (g, resource ("VUMeter_png"), 101, 1, 0, i * 50, dest);
     }
-    struct Strip { const char* id; int rows, columns, column; };
-    const Strip knobs[] = { { "KnobGreenA_png", 101, 2, 0 }, { "KnobGreenA_png", 101, 2, 1 }, { "KnobSilverA_png", 101, 1, 0 },
-                            { "KnobSilverB_png", 101, 1, 0 }, { "KnobSilverC_png", 101, 1, 0 } };
+    struct Strip
+    {
+        const char* id;
+        int rows, columns, column;
+    };
+    const Strip knobs[] = { { "KnobGreenA_png", 101, 2, 0 },
+                            { "KnobGreenA_png", 101, 2, 1 },
+                            { "KnobSilverA_png", 101, 1, 0 },
+                            { "KnobSilverB_png", 101, 1, 0 },
+                            { "KnobSilverC_png", 101, 1, 0 } };
     for (int k = 0; k < 5; ++k)
         for (int i = 0; i < 3; ++i)
             drawFrame (g, resource (knobs[k].id), knobs[k].rows, knobs[k].columns, knobs[k].column, i * 50,
                        { 10 + (k % 3) * 3 * 170 + i * 170, 260 + (k / 3) * 190, 192, 192 });
     for (int i = 0; i < 4; ++i)
         drawFrame (g, resource ("KnobGreenB_png"), 4, 1, 0, i, { 10 + i * 170, 640, 192, 192 });
-    const Strip lamps[] = { { "Led_png", 2, 2, 0 }, { "Led_png", 2, 2, 1 }, { "MeterLed_png", 2, 2, 0 },
-                            { "MeterLed_png", 2, 2, 1 }, { "PowerLed_png", 2, 1, 0 } };
+    const Strip lamps[] = { { "Led_png", 2, 2, 0 },
+                            { "Led_png", 2, 2, 1 },
+                            { "MeterLed_png", 2, 2, 0 },
+                            { "MeterLed_png", 2, 2, 1 },
+                            { "PowerLed_png", 2, 1, 0 } };
     for (int k = 0; k < 5; ++k)
         for (int row = 0; row < 2; ++row)
-            drawFrame (g, resource (lamps[k].id), 2, lamps[k].columns, lamps[k].column, row, { 20 + k * 130 + row * 60, 860, 56, 56 });
+            drawFrame (g, resource (lamps[k].id), 2, lamps[k].columns, lamps[k].column, row,
+                       { 20 + k * 130 + row * 60, 860, 56, 56 });
     g.setColour (juce::Colours::black);
     g.fillRect (0, 940, 1600, 160);
     for (int row = 0; row < 2; ++row)

@@ -45,7 +45,8 @@ namespace
     {
         const float s = (float) Layout::artworkScale, radius = 7.0f * s;
         const auto c = centre * s;
-        const auto area = juce::Rectangle<float> (c.x - 2 * radius, c.y - 2 * radius, 4 * radius, 4 * radius).toNearestInt();
+        const auto area =
+            juce::Rectangle<float> (c.x - 2 * radius, c.y - 2 * radius, 4 * radius, 4 * radius).toNearestInt();
         shadePixels (panel, area, Blend::over,
                      [&] (float x, float y) { return screwAt (polar (x - c.x, y - c.y), radius, slotAngle); });
     }
@@ -55,8 +56,9 @@ namespace
         const auto slot = juce::Rectangle<float> (16.0f, 30.0f).withCentre (centre);
         g.setColour (juce::Colour (0xff0b0c0d));
         g.fillRoundedRectangle (slot, 8.0f);
-        g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.0f), slot.getCentreX(), slot.getBottom() - 6.0f,
-                                                 juce::Colours::white.withAlpha (0.12f), slot.getCentreX(), slot.getBottom(), false));
+        g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.0f), slot.getCentreX(),
+                                                 slot.getBottom() - 6.0f, juce::Colours::white.withAlpha (0.12f),
+                                                 slot.getCentreX(), slot.getBottom(), false));
         g.drawRoundedRectangle (slot.reduced (0.5f), 8.0f, 1.0f);
     }
 
@@ -73,7 +75,8 @@ void drawMetal (juce::Image& panel, const Look& look)
 {
     const Rgba base = rgb (look.metal);
     const float w = (float) panel.getWidth(), h = (float) panel.getHeight();
-    shadePixels (panel, panel.getBounds(), Blend::replace, [&] (float x, float y) { return metalAt (x, y, base, w, h); });
+    shadePixels (panel, panel.getBounds(), Blend::replace,
+                 [&] (float x, float y) { return metalAt (x, y, base, w, h); });
 }
 
 void drawRackEars (juce::Image& panel, juce::Graphics& g)
@@ -105,8 +108,11 @@ void drawSections (juce::Graphics& g, const Look& look)
         g.fillRect (x + 0.5f, 26.0f, 1.0f, 236.0f);
     }
     // Section titles on a hairline across the section.
-    const struct { const char* title; float left, right; } sections[] = { { "SIDE CHAIN", 191.0f, 489.0f },
-                                                                          { "COMPRESSOR", 505.0f, 910.0f } };
+    const struct
+    {
+        const char* title;
+        float left, right;
+    } sections[] = { { "SIDE CHAIN", 191.0f, 489.0f }, { "COMPRESSOR", 505.0f, 910.0f } };
     const float y = 15.0f;
     for (const auto& s : sections)
     {

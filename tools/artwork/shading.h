@@ -15,15 +15,27 @@ struct Rgba
     float r = 0, g = 0, b = 0, a = 0; // premultiplied, 0 to 1
 };
 
-inline Rgba opaque (float r, float g, float b) { return { r, g, b, 1.0f }; }
-inline Rgba grey (float v) { return { v, v, v, 1.0f }; }
+inline Rgba opaque (float r, float g, float b)
+{
+    return { r, g, b, 1.0f };
+}
+inline Rgba grey (float v)
+{
+    return { v, v, v, 1.0f };
+}
 inline Rgba rgb (juce::Colour c)
 {
     return { c.getFloatRed(), c.getFloatGreen(), c.getFloatBlue(), 1.0f };
 }
 
-inline Rgba scaled (Rgba c, float k) { return { c.r * k, c.g * k, c.b * k, c.a }; }
-inline Rgba faded (Rgba c, float coverage) { return { c.r * coverage, c.g * coverage, c.b * coverage, c.a * coverage }; }
+inline Rgba scaled (Rgba c, float k)
+{
+    return { c.r * k, c.g * k, c.b * k, c.a };
+}
+inline Rgba faded (Rgba c, float coverage)
+{
+    return { c.r * coverage, c.g * coverage, c.b * coverage, c.a * coverage };
+}
 
 inline Rgba over (Rgba top, Rgba bottom)
 {
@@ -36,7 +48,10 @@ inline Rgba mix (Rgba a, Rgba b, float t)
     return { a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t };
 }
 
-inline float clamp01 (float x) { return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x); }
+inline float clamp01 (float x)
+{
+    return x < 0.0f ? 0.0f : (x > 1.0f ? 1.0f : x);
+}
 
 inline float smoothstep (float edge0, float edge1, float x)
 {
@@ -46,7 +61,10 @@ inline float smoothstep (float edge0, float edge1, float x)
 
 // Coverage of a pixel by a shape, from the signed distance of its centre to the
 // shape's edge (negative inside), in pixels.
-inline float coverage (float signedDistance) { return clamp01 (0.5f - signedDistance); }
+inline float coverage (float signedDistance)
+{
+    return clamp01 (0.5f - signedDistance);
+}
 
 // Deterministic hash noise in [0, 1): the same picture on every run and machine.
 inline float hashNoise (int32_t x, int32_t y, uint32_t seed)
@@ -63,7 +81,11 @@ float valueNoise (float x, uint32_t seed);
 
 // Writes shade (x, y) for every pixel of area, evaluated at pixel centres in image
 // pixels; the result replaces the pixel, or is composited over it.
-enum class Blend { replace, over };
+enum class Blend
+{
+    replace,
+    over
+};
 
 template <typename Shade>
 void shadePixels (juce::Image& image, juce::Rectangle<int> area, Blend blend, Shade&& shade);

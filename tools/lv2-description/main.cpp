@@ -63,8 +63,8 @@ int main (int argc, char** argv)
             return 1;
         }
         std::cout << "LV2 description: " << report.scalePointsMoved << " scale points moved into their ranges, "
-                  << report.parametersMadeOutputOnly << " parameters made output-only, "
-                  << report.sideChainPorts << " side-chain inputs marked\n";
+                  << report.parametersMadeOutputOnly << " parameters made output-only, " << report.sideChainPorts
+                  << " side-chain inputs marked\n";
     }
     catch (const Quill::Lv2Description::Error& error)
     {

@@ -54,7 +54,8 @@ namespace
             throw HeaderProblem ("cannot read");
         const bool flac = layout.container == StreamLayout::Container::flac;
         const auto audioBytes = flac ? source->getTotalLength() - layout.audioStart : frames * layout.bytesPerFrame();
-        auto* stream = new SplicedStream (plainHeader (layout, frames), std::move (source), layout.audioStart, audioBytes);
+        auto* stream =
+            new SplicedStream (plainHeader (layout, frames), std::move (source), layout.audioStart, audioBytes);
 
         std::unique_ptr<juce::AudioFormatReader> reader (decoderFor (layout.container)->createReaderFor (stream, true));
         if (reader == nullptr)
@@ -131,7 +132,8 @@ OutputFormat chooseOutputFormat (juce::AudioFormatManager& formats, const juce::
 }
 
 PendingFile::PendingFile (const juce::File& target, const juce::String& roleName)
-    : temporary (target, juce::TemporaryFile::useHiddenFile), role (roleName)
+    : temporary (target, juce::TemporaryFile::useHiddenFile)
+    , role (roleName)
 {
     if (target.isDirectory())
         fail (role, "is a folder, not a file", target);
@@ -150,16 +152,17 @@ void PendingFile::commit()
         throw RenderFailure ((role + ": cannot replace " + temporary.getTargetFile().getFullPathName()).toStdString());
 }
 
-std::unique_ptr<juce::AudioFormatWriter> createWriter (const OutputFormat& format, PendingFile& file,
-                                                       double sampleRate, int channels)
+std::unique_ptr<juce::AudioFormatWriter> createWriter (const OutputFormat& format, PendingFile& file, double sampleRate,
+                                                       int channels)
 {
     auto stream = file.releaseStream();
-    std::unique_ptr<juce::AudioFormatWriter> writer (format.format->createWriterFor (
-        stream.get(), sampleRate, (unsigned int) channels, format.bitsPerSample, {}, middleQualityOption (*format.format)));
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        format.format->createWriterFor (stream.get(), sampleRate, (unsigned int) channels, format.bitsPerSample, {},
+                                        middleQualityOption (*format.format)));
     if (writer == nullptr)
         fail ("OUT",
-              "cannot write " + juce::String (channels) + " channels of " + juce::String (format.bitsPerSample) + "-bit "
-                  + format.format->getFormatName() + " at " + juce::String (sampleRate) + " Hz",
+              "cannot write " + juce::String (channels) + " channels of " + juce::String (format.bitsPerSample)
+                  + "-bit " + format.format->getFormatName() + " at " + juce::String (sampleRate) + " Hz",
               file.target());
     stream.release(); // the writer owns it now
     return writer;

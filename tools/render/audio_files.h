@@ -55,8 +55,8 @@ private:
 };
 
 // A writer onto the pending file's stream. Throws BadInput.
-std::unique_ptr<juce::AudioFormatWriter> createWriter (const OutputFormat& format, PendingFile& file,
-                                                       double sampleRate, int channels);
+std::unique_ptr<juce::AudioFormatWriter> createWriter (const OutputFormat& format, PendingFile& file, double sampleRate,
+                                                       int channels);
 
 // Format names for messages: "WAV, AIFF, FLAC, ...".
 juce::String formatNames (juce::AudioFormatManager& formats);

@@ -9,7 +9,9 @@ class BatchProgress::Line : public Progress
 {
 public:
     Line (BatchProgress& display, int lineId, juce::int64 totalSamples)
-        : owner (display), id (lineId), total (totalSamples)
+        : owner (display)
+        , id (lineId)
+        , total (totalSamples)
     {
     }
 
@@ -32,7 +34,8 @@ private:
 };
 
 BatchProgress::BatchProgress (std::ostream& stream, bool show)
-    : out (stream), visible (show)
+    : out (stream)
+    , visible (show)
 {
 }
 

@@ -19,7 +19,11 @@ namespace
     class BatchListener : public RenderListener
     {
     public:
-        BatchListener (BatchProgress& display, const juce::String& fileName) : progressLines (display), name (fileName) {}
+        BatchListener (BatchProgress& display, const juce::String& fileName)
+            : progressLines (display)
+            , name (fileName)
+        {
+        }
 
         void starting (const OpenedInputs&) override {}
         void note (const juce::String& text) override { notes.add (text); }
@@ -65,7 +69,8 @@ namespace
                 throw BadInput (("OUT would replace IN: " + input.getFullPathName()).toStdString());
             for (const auto& earlier : files)
                 if (earlier.output == file.output)
-                    throw BadInput (("two inputs would both be written to " + file.output.getFullPathName()).toStdString());
+                    throw BadInput (
+                        ("two inputs would both be written to " + file.output.getFullPathName()).toStdString());
             files.push_back (std::move (file));
         }
         return files;
@@ -76,10 +81,9 @@ namespace
         BatchListener listener (display, file.input.getFileName());
         auto result = renderCaught (file, listener, stop);
         result.notes = listener.notes;
-        const auto outcome = result.succeeded()
-                               ? "done, " + juce::String (result.report->audioSeconds, 1) + " s in "
-                                     + juce::String (result.report->renderSeconds, 1) + " s"
-                               : statusName (result.status) + ": " + result.error;
+        const auto outcome = result.succeeded() ? "done, " + juce::String (result.report->audioSeconds, 1) + " s in "
+                + juce::String (result.report->renderSeconds, 1) + " s"
+                                                : statusName (result.status) + ": " + result.error;
         display.finish (file.input.getFileName(), outcome);
         return result;
     }

@@ -15,9 +15,9 @@ namespace
     };
 
     // After the file name and the status; each figure right-aligned under its heading.
-    constexpr Column figureColumns[] = { { "length", 9 },  { "LUFS in", 9 }, { "LUFS out", 9 }, { "LRA in", 7 },
-                                         { "LRA out", 8 }, { "dBTP in", 8 }, { "dBTP out", 9 }, { "GR max", 7 },
-                                         { "GR avg", 7 } };
+    constexpr Column figureColumns[] = { { "length", 9 },   { "LUFS in", 9 }, { "LUFS out", 9 },
+                                         { "LRA in", 7 },   { "LRA out", 8 }, { "dBTP in", 8 },
+                                         { "dBTP out", 9 }, { "GR max", 7 },  { "GR avg", 7 } };
     constexpr int statusWidth = 11;
 
     juce::String figure (double value)
@@ -31,14 +31,10 @@ namespace
         { return f.measured ? figure (value) : juce::String ("n/a"); };
         const auto& in = r.inputLoudness;
         const auto& out = r.outputLoudness;
-        return { durationText (r.audioSeconds),
-                 loudness (in, in.integratedLufs),
-                 loudness (out, out.integratedLufs),
-                 loudness (in, in.rangeLu),
-                 loudness (out, out.rangeLu),
-                 loudness (in, in.truePeakDbtp),
-                 loudness (out, out.truePeakDbtp),
-                 figure (r.levels.largestReductionDb),
+        return { durationText (r.audioSeconds),       loudness (in, in.integratedLufs),
+                 loudness (out, out.integratedLufs),  loudness (in, in.rangeLu),
+                 loudness (out, out.rangeLu),         loudness (in, in.truePeakDbtp),
+                 loudness (out, out.truePeakDbtp),    figure (r.levels.largestReductionDb),
                  figure (r.levels.averageReductionDb) };
     }
 
@@ -72,8 +68,8 @@ void printBatchSummary (std::ostream& out, const std::vector<FileResult>& result
     {
         const bool ok = result.succeeded();
         rendered += ok ? 1 : 0;
-        out << row (result.input.getFileName(), statusName (result.status), ok ? figures (*result.report) : juce::StringArray(),
-                    width);
+        out << row (result.input.getFileName(), statusName (result.status),
+                    ok ? figures (*result.report) : juce::StringArray(), width);
     }
     const int failed = (int) results.size() - rendered;
     out << results.size() << (results.size() == 1 ? " file" : " files") << " in " << juce::String (seconds, 1) << " s, "

@@ -14,7 +14,10 @@ constexpr double beatSeconds = 0.5; // 120 BPM
 constexpr int bars = 4;
 constexpr double twoPi = juce::MathConstants<double>::twoPi;
 
-int samplesAt (double seconds) { return (int) std::lround (seconds * sampleRate); }
+int samplesAt (double seconds)
+{
+    return (int) std::lround (seconds * sampleRate);
+}
 const int totalSamples = samplesAt (bars * 4 * beatSeconds);
 
 // Deterministic white noise, so the demo is the same on every machine.
@@ -47,33 +50,36 @@ void addKick (juce::AudioBuffer<float>& out, double start)
 {
     double phase = 0.0;
     Noise click;
-    addVoice (out, start, 0.45, 0.95f, 0.95f, [&] (double t)
-    {
-        phase += twoPi * (45.0 + 110.0 * std::exp (-t / 0.035)) / sampleRate;
-        const double body = std::sin (phase) * std::exp (-t / 0.25);
-        return (float) (body + 0.3 * click.next() * std::exp (-t / 0.002));
-    });
+    addVoice (out, start, 0.45, 0.95f, 0.95f,
+              [&] (double t)
+              {
+                  phase += twoPi * (45.0 + 110.0 * std::exp (-t / 0.035)) / sampleRate;
+                  const double body = std::sin (phase) * std::exp (-t / 0.25);
+                  return (float) (body + 0.3 * click.next() * std::exp (-t / 0.002));
+              });
 }
 
 void addSnare (juce::AudioBuffer<float>& out, double start, Noise& noise)
 {
-    addVoice (out, start, 0.3, 0.32f, 0.28f, [&] (double t)
-    {
-        const double tone = std::sin (twoPi * 190.0 * t) * std::exp (-t / 0.04);
-        return (float) (0.6 * tone + noise.next() * std::exp (-t / 0.07));
-    });
+    addVoice (out, start, 0.3, 0.32f, 0.28f,
+              [&] (double t)
+              {
+                  const double tone = std::sin (twoPi * 190.0 * t) * std::exp (-t / 0.04);
+                  return (float) (0.6 * tone + noise.next() * std::exp (-t / 0.07));
+              });
 }
 
 void addHat (juce::AudioBuffer<float>& out, double start, float level, Noise& noise)
 {
     float previous = 0.0f;
-    addVoice (out, start, 0.08, 0.7f * level, level, [&] (double t)
-    {
-        const float n = noise.next();
-        const float bright = n - previous; // a first difference: only the highs remain
-        previous = n;
-        return (float) (bright * std::exp (-t / 0.018));
-    });
+    addVoice (out, start, 0.08, 0.7f * level, level,
+              [&] (double t)
+              {
+                  const float n = noise.next();
+                  const float bright = n - previous; // a first difference: only the highs remain
+                  previous = n;
+                  return (float) (bright * std::exp (-t / 0.018));
+              });
 }
 
 // One held note: a sawtooth through a one-pole low-pass, with a sine for weight.
@@ -81,14 +87,15 @@ void addBassNote (juce::AudioBuffer<float>& out, double start, double seconds, d
 {
     double phase = 0.0, lowPassed = 0.0;
     const double coefficient = 1.0 - std::exp (-twoPi * 380.0 / sampleRate);
-    addVoice (out, start, seconds, 0.5f, 0.5f, [&] (double t)
-    {
-        phase = std::fmod (phase + frequency / sampleRate, 1.0);
-        lowPassed += (2.0 * phase - 1.0 - lowPassed) * coefficient;
-        const double sub = std::sin (twoPi * frequency * t);
-        const double envelope = std::min (1.0, t / 0.005) * std::min (1.0, (seconds - t) / 0.02);
-        return (float) ((0.8 * lowPassed + 0.6 * sub) * envelope);
-    });
+    addVoice (out, start, seconds, 0.5f, 0.5f,
+              [&] (double t)
+              {
+                  phase = std::fmod (phase + frequency / sampleRate, 1.0);
+                  lowPassed += (2.0 * phase - 1.0 - lowPassed) * coefficient;
+                  const double sub = std::sin (twoPi * frequency * t);
+                  const double envelope = std::min (1.0, t / 0.005) * std::min (1.0, (seconds - t) / 0.02);
+                  return (float) ((0.8 * lowPassed + 0.6 * sub) * envelope);
+              });
 }
 
 void writeDrums (juce::AudioBuffer<float>& kick, juce::AudioBuffer<float>& drums)
@@ -191,7 +198,8 @@ int main (int argc, char* argv[])
     for (const auto& [buffer, peak] : { std::pair { &kick, 0.89f }, { &drums, 0.71f }, { &bass, 0.5f } })
         buffer->applyGain (peak / buffer->getMagnitude (0, totalSamples));
 
-    for (const auto& [audio, name] : { std::pair { &drums, "drums.wav" }, { &kick, "kick.wav" }, { &bass, "bass.wav" } })
+    for (const auto& [audio, name] :
+         { std::pair { &drums, "drums.wav" }, { &kick, "kick.wav" }, { &bass, "bass.wav" } })
         if (! save (*audio, folder.getChildFile (name)))
         {
             std::cerr << "corvane-demo-synth: cannot write " << folder.getChildFile (name).getFullPathName() << "\n";

@@ -38,7 +38,8 @@ namespace
         if (layout.bitsPerSample < 4)
             throw HeaderProblem (juce::String (layout.bitsPerSample) + "-bit samples; FLAC has 4 to 32");
 
-        const juce::int64 total = (juce::int64) (s[13] & 0x0f) << 32 | (juce::int64) juce::ByteOrder::bigEndianInt (&s[14]);
+        const juce::int64 total =
+            (juce::int64) (s[13] & 0x0f) << 32 | (juce::int64) juce::ByteOrder::bigEndianInt (&s[14]);
         layout.claim (total, "STREAMINFO");
     }
 

@@ -15,14 +15,14 @@ namespace
         layout.getChannelSet (false, 0) = main;
         if (layout.inputBuses.size() > 1)
             layout.getChannelSet (true, 1) = format.sideChainChannels > 0
-                                                 ? juce::AudioChannelSet::canonicalChannelSet (format.sideChainChannels)
-                                                 : juce::AudioChannelSet::disabled();
+                ? juce::AudioChannelSet::canonicalChannelSet (format.sideChainChannels)
+                : juce::AudioChannelSet::disabled();
         else if (format.sideChainChannels > 0)
             throw BadInput ("the processor has no side-chain input");
 
         if (! processor.checkBusesLayoutSupported (layout) || ! processor.setBusesLayout (layout))
-            throw BadInput (("the processor does not accept " + juce::String (format.mainChannels)
-                             + " main and " + juce::String (format.sideChainChannels) + " side-chain channels")
+            throw BadInput (("the processor does not accept " + juce::String (format.mainChannels) + " main and "
+                             + juce::String (format.sideChainChannels) + " side-chain channels")
                                 .toStdString());
     }
 

@@ -18,7 +18,10 @@ namespace
         return std::round (value * scale) / scale;
     }
 
-    juce::var decibels (double gain) { return number (toDecibels (gain), 2); }
+    juce::var decibels (double gain)
+    {
+        return number (toDecibels (gain), 2);
+    }
 
     juce::var levels (float peak, double rms, const LoudnessFigures& loudness)
     {

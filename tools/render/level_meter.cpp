@@ -66,7 +66,8 @@ void LevelMeter::forEachColumn (int numSamples, Visit&& visit)
         const auto index = (size_t) std::min<juce::int64> (at / columnLength, (juce::int64) history.size() - 1);
         const auto columnEnd = (juce::int64) (index + 1) * columnLength;
         const bool lastColumn = index + 1 == history.size();
-        const int count = lastColumn ? numSamples - offset : (int) std::min<juce::int64> (numSamples - offset, columnEnd - at);
+        const int count =
+            lastColumn ? numSamples - offset : (int) std::min<juce::int64> (numSamples - offset, columnEnd - at);
         visit (&history[index], offset, count);
         offset += count;
     }
@@ -74,35 +75,37 @@ void LevelMeter::forEachColumn (int numSamples, Visit&& visit)
 
 void LevelMeter::addInput (const float* const* channels, int numChannels, int numSamples)
 {
-    forEachColumn (numSamples, [&] (LevelColumn* column, int offset, int count)
-    {
-        const auto levels = measure (channels, numChannels, offset, count);
-        for (auto* target : { column, &total })
-            if (target != nullptr)
-            {
-                target->inputPeak = std::max (target->inputPeak, levels.peak);
-                target->inputSquares += levels.squares;
-            }
-    });
+    forEachColumn (numSamples,
+                   [&] (LevelColumn* column, int offset, int count)
+                   {
+                       const auto levels = measure (channels, numChannels, offset, count);
+                       for (auto* target : { column, &total })
+                           if (target != nullptr)
+                           {
+                               target->inputPeak = std::max (target->inputPeak, levels.peak);
+                               target->inputSquares += levels.squares;
+                           }
+                   });
 }
 
 void LevelMeter::addOutput (const float* const* channels, int numChannels, int numSamples, float gain)
 {
     const double reduction = reductionDb (gain);
-    forEachColumn (numSamples, [&] (LevelColumn* column, int offset, int count)
-    {
-        const auto levels = measure (channels, numChannels, offset, count);
-        for (auto* target : { column, &total })
-            if (target != nullptr)
-            {
-                target->outputPeak = std::max (target->outputPeak, levels.peak);
-                target->outputSquares += levels.squares;
-                target->values += (juce::int64) count * numChannels;
-                target->smallestGain = std::min (target->smallestGain, gain);
-                target->reductionDbSum += reduction * count;
-                target->samples += count;
-            }
-    });
+    forEachColumn (numSamples,
+                   [&] (LevelColumn* column, int offset, int count)
+                   {
+                       const auto levels = measure (channels, numChannels, offset, count);
+                       for (auto* target : { column, &total })
+                           if (target != nullptr)
+                           {
+                               target->outputPeak = std::max (target->outputPeak, levels.peak);
+                               target->outputSquares += levels.squares;
+                               target->values += (juce::int64) count * numChannels;
+                               target->smallestGain = std::min (target->smallestGain, gain);
+                               target->reductionDbSum += reduction * count;
+                               target->samples += count;
+                           }
+                   });
 
     largestReductionDb = std::max (largestReductionDb, reduction);
     position += numSamples;

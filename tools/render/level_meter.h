@@ -11,10 +11,10 @@ struct LevelColumn
 {
     float inputPeak = 0.0f;
     float outputPeak = 0.0f;
-    double inputSquares = 0.0;  // sum of squared samples
+    double inputSquares = 0.0; // sum of squared samples
     double outputSquares = 0.0;
-    juce::int64 values = 0;     // channel-samples summed
-    float smallestGain = 1.0f;  // 1 = no gain reduction
+    juce::int64 values = 0;      // channel-samples summed
+    float smallestGain = 1.0f;   // 1 = no gain reduction
     double reductionDbSum = 0.0; // gain reduction in dB, summed over the samples
     juce::int64 samples = 0;
 

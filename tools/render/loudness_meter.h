@@ -14,9 +14,9 @@ namespace Quill::Render
 struct LoudnessFigures
 {
     double integratedLufs = -HUGE_VAL;
-    double rangeLu = 0.0;       // 0 for files shorter than 3 s
+    double rangeLu = 0.0; // 0 for files shorter than 3 s
     double truePeakDbtp = -HUGE_VAL;
-    bool measured = false;      // false when libebur128 could not start (a rate it does not take)
+    bool measured = false; // false when libebur128 could not start (a rate it does not take)
 };
 
 // Integrated loudness, loudness range and true peak of one stream, measured by

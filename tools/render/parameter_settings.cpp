@@ -18,13 +18,16 @@ namespace
         return juce::CharacterFunctions::isDigit (*p);
     }
 
-    juce::String quoted (const juce::String& text) { return "\"" + text + "\""; }
+    juce::String quoted (const juce::String& text)
+    {
+        return "\"" + text + "\"";
+    }
 
     [[noreturn]] void throwBadValue (const juce::RangedAudioParameter& parameter, const juce::String& text,
                                      const juce::String& expected)
     {
-        throw BadInput (("\"" + parameter.getName (64) + "\" cannot be " + quoted (text) + ": expected " + expected)
-                            .toStdString());
+        throw BadInput (
+            ("\"" + parameter.getName (64) + "\" cannot be " + quoted (text) + ": expected " + expected).toStdString());
     }
 
     juce::String choiceList (const juce::StringArray& choices)
@@ -98,8 +101,8 @@ float valueFromPlain (juce::RangedAudioParameter& parameter, const juce::String&
 void applySetting (BaseProcessor& processor, const ParameterSetting& setting)
 {
     auto& parameter = findParameter (processor, setting.name);
-    const float value = setting.raw ? valueFromPlain (parameter, setting.value)
-                                    : valueFromText (parameter, setting.value);
+    const float value =
+        setting.raw ? valueFromPlain (parameter, setting.value) : valueFromText (parameter, setting.value);
     // What a plug-in wrapper does for a change that comes from the host: no gesture.
     parameter.setValue (value);
     parameter.sendValueChangedMessageToListeners (value);
@@ -113,7 +116,8 @@ int findProgram (juce::AudioProcessor& processor, const juce::String& nameOrInde
         const int index = nameOrIndex.length() <= 4 ? nameOrIndex.getIntValue() : count;
         if (index < count)
             return index;
-        throw BadInput (("no program " + nameOrIndex + ": programs are 0 to " + juce::String (count - 1)).toStdString());
+        throw BadInput (
+            ("no program " + nameOrIndex + ": programs are 0 to " + juce::String (count - 1)).toStdString());
     }
     for (int i = 0; i < count; ++i)
     {

@@ -9,7 +9,7 @@ namespace Quill::Render
 {
 namespace
 {
-    constexpr std::array<double, 22> timeSteps { 0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1,  0.2,  0.5,   1,    2,
+    constexpr std::array<double, 22> timeSteps { 0.001, 0.002, 0.005, 0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1,    2,
                                                  5,     10,    15,    30,   60,   120,  300, 600, 900, 1800, 3600 };
 
     double timeStep (double totalSeconds, int maxTicks)

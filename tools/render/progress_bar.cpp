@@ -26,9 +26,9 @@ juce::String durationText (double seconds)
 }
 
 ProgressBar::ProgressBar (juce::int64 totalSamples, double sampleRate)
-    : total (totalSamples),
-      rate (sampleRate),
-      visible (standardErrorIsTerminal() && (double) totalSamples > minimumSeconds * sampleRate)
+    : total (totalSamples)
+    , rate (sampleRate)
+    , visible (standardErrorIsTerminal() && (double) totalSamples > minimumSeconds * sampleRate)
 {
 }
 
@@ -43,8 +43,8 @@ juce::String ProgressBar::barText (juce::int64 done, juce::int64 totalSamples, d
     const double fraction = totalSamples > 0 ? juce::jlimit (0.0, 1.0, (double) done / (double) totalSamples) : 1.0;
     const int filled = (int) (fraction * width);
     return "[" + juce::String::repeatedString ("#", filled) + juce::String::repeatedString (".", width - filled) + "] "
-         + juce::String ((int) (fraction * 100.0)).paddedLeft (' ', 3) + "%  " + clockText ((double) done / sampleRate)
-         + " / " + clockText ((double) totalSamples / sampleRate);
+        + juce::String ((int) (fraction * 100.0)).paddedLeft (' ', 3) + "%  " + clockText ((double) done / sampleRate)
+        + " / " + clockText ((double) totalSamples / sampleRate);
 }
 
 void ProgressBar::update (juce::int64 doneSamples)

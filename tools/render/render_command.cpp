@@ -16,7 +16,10 @@ namespace
     class ConsoleListener : public RenderListener
     {
     public:
-        explicit ConsoleListener (std::ostream& errorStream) : err (errorStream) {}
+        explicit ConsoleListener (std::ostream& errorStream)
+            : err (errorStream)
+        {
+        }
 
         void starting (const OpenedInputs& opened) override { describeInputs (opened, err); }
         void note (const juce::String& text) override
@@ -64,7 +67,8 @@ namespace
             case RenderOptions::Mode::listPresets: listPresets (out); break;
             case RenderOptions::Mode::listParameters: listParameters (options, out); break;
             case RenderOptions::Mode::render:
-                return options.isBatch() ? renderBatch (options, out, err, stop) : renderSingle (options, out, err, stop);
+                return options.isBatch() ? renderBatch (options, out, err, stop)
+                                         : renderSingle (options, out, err, stop);
         }
         return ExitStatus::ok;
     }

@@ -20,7 +20,10 @@ struct RenderFailure : std::runtime_error
 // The user stopped the render (Ctrl-C).
 struct Interrupted : std::runtime_error
 {
-    Interrupted() : std::runtime_error ("interrupted") {}
+    Interrupted()
+        : std::runtime_error ("interrupted")
+    {
+    }
 };
 
 namespace ExitStatus

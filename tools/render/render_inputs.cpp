@@ -11,8 +11,8 @@ namespace
     {
         const auto& reader = *file.reader;
         auto text = durationText ((double) reader.lengthInSamples / reader.sampleRate) + " at "
-                  + juce::String (reader.sampleRate, 0) + " Hz, " + juce::String (reader.numChannels)
-                  + (reader.numChannels == 1 ? " channel" : " channels");
+            + juce::String (reader.sampleRate, 0) + " Hz, " + juce::String (reader.numChannels)
+            + (reader.numChannels == 1 ? " channel" : " channels");
         if (file.note.isNotEmpty())
             text << "; " << file.note;
         return text;

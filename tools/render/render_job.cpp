@@ -30,7 +30,7 @@ namespace
     juce::String fileFormatText (const OutputFormat& format)
     {
         return juce::String (format.bitsPerSample) + "-bit "
-             + format.format->getFormatName().upToLastOccurrenceOf (" file", false, true);
+            + format.format->getFormatName().upToLastOccurrenceOf (" file", false, true);
     }
 
     // Integer files cannot hold samples beyond full scale: the writer clips them.
@@ -46,9 +46,9 @@ namespace
         auto title = report.input + " to " + report.output + "   (" + report.program + ")";
         const auto& l = report.levels;
         auto subtitle = juce::String (report.sampleRate, 0) + " Hz, " + juce::String (report.audioSeconds, 2)
-                      + " s   |   peak in " + dbfsText (l.inputPeak) + ", out " + dbfsText (l.outputPeak)
-                      + "   |   gain reduction largest " + juce::String (l.largestReductionDb, 1) + " dB, average "
-                      + juce::String (l.averageReductionDb, 1) + " dB";
+            + " s   |   peak in " + dbfsText (l.inputPeak) + ", out " + dbfsText (l.outputPeak)
+            + "   |   gain reduction largest " + juce::String (l.largestReductionDb, 1) + " dB, average "
+            + juce::String (l.averageReductionDb, 1) + " dB";
         if (report.sideChain.isNotEmpty())
             subtitle << "   |   side chain " << report.sideChain;
         return { title, subtitle };
@@ -58,8 +58,8 @@ namespace
     struct PendingOutputs
     {
         PendingOutputs (const RenderOptions& options)
-            : audio (options.output, "OUT"),
-              plot (options.plot != juce::File() ? std::make_unique<PendingFile> (options.plot, "PLOT") : nullptr)
+            : audio (options.output, "OUT")
+            , plot (options.plot != juce::File() ? std::make_unique<PendingFile> (options.plot, "PLOT") : nullptr)
         {
         }
 
@@ -78,9 +78,9 @@ namespace
     struct Meters
     {
         Meters (const OpenedInputs& opened, bool plotting)
-            : levels (opened.input.reader->lengthInSamples, plotting ? plotColumns() : 0),
-              inputLoudness (opened.playback.mainChannels, opened.playback.sampleRate),
-              outputLoudness (opened.playback.mainChannels, opened.playback.sampleRate)
+            : levels (opened.input.reader->lengthInSamples, plotting ? plotColumns() : 0)
+            , inputLoudness (opened.playback.mainChannels, opened.playback.sampleRate)
+            , outputLoudness (opened.playback.mainChannels, opened.playback.sampleRate)
         {
         }
 
@@ -142,8 +142,8 @@ RenderReport renderFile (const RenderOptions& options, RenderListener& listener,
     prepareAsHost (processor, opened.playback, options.preset, options.settings);
 
     PendingOutputs outputs (options);
-    auto writer = createWriter (opened.outputFormat, outputs.audio, opened.playback.sampleRate,
-                                opened.playback.mainChannels);
+    auto writer =
+        createWriter (opened.outputFormat, outputs.audio, opened.playback.sampleRate, opened.playback.mainChannels);
 
     // Nothing can be refused any more: say what the work is before starting it.
     listener.starting (opened);
@@ -156,7 +156,8 @@ RenderReport renderFile (const RenderOptions& options, RenderListener& listener,
 
     const auto report = makeReport (options, opened, processor, meters, seconds);
     if (outputs.plot != nullptr)
-        writePng (drawLevelPlot (meters.levels, opened.playback.sampleRate, plotLabels (report)), *outputs.plot->stream());
+        writePng (drawLevelPlot (meters.levels, opened.playback.sampleRate, plotLabels (report)),
+                  *outputs.plot->stream());
     outputs.commit();
     noteClipping (report.levels, opened.outputFormat, listener);
     return report;

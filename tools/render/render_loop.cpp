@@ -32,8 +32,8 @@ namespace
     }
 } // namespace
 
-void readInto (juce::AudioFormatReader& reader, juce::AudioBuffer<float>& block, int first,
-               juce::int64 position, int numSamples)
+void readInto (juce::AudioFormatReader& reader, juce::AudioBuffer<float>& block, int first, juce::int64 position,
+               int numSamples)
 {
     const int channels = (int) reader.numChannels;
     const auto available = juce::jlimit<juce::int64> (0, numSamples, reader.lengthInSamples - position);

@@ -26,9 +26,9 @@ namespace
         const bool digitsOnly = text.isNotEmpty() && text.containsOnly ("0123456789") && text.length() <= 6;
         const int value = digitsOnly ? text.getIntValue() : 0;
         if (value < 1 || value > most)
-            throw BadInput ((option + " needs a whole number from 1 to " + juce::String (most) + ", got \"" + text
-                             + "\"")
-                                .toStdString());
+            throw BadInput (
+                (option + " needs a whole number from 1 to " + juce::String (most) + ", got \"" + text + "\"")
+                    .toStdString());
         return value;
     }
 
@@ -59,7 +59,8 @@ namespace
         if (positional.size() < 2)
             throw BadInput ("needs an input and an output file (see --help)");
         if (positional.size() > 2)
-            throw BadInput (("unexpected argument \"" + positional[2] + "\" (several inputs need -o DIR)").toStdString());
+            throw BadInput (
+                ("unexpected argument \"" + positional[2] + "\" (several inputs need -o DIR)").toStdString());
     }
 } // namespace
 

@@ -16,15 +16,22 @@ struct ParameterSetting
 
 struct RenderOptions
 {
-    enum class Mode { render, listPresets, listParameters, help, version };
+    enum class Mode
+    {
+        render,
+        listPresets,
+        listParameters,
+        help,
+        version
+    };
 
     Mode mode = Mode::render;
-    juce::File input, output;                   // one render: IN OUT
-    juce::Array<juce::File> inputs;             // a batch: IN... -o DIR
-    juce::File outputFolder;                    // File() for one render
-    juce::File sideChain, plot;                 // File() when not given
-    juce::String preset;                        // empty: the parameters' defaults
-    std::vector<ParameterSetting> settings;     // in command-line order
+    juce::File input, output;               // one render: IN OUT
+    juce::Array<juce::File> inputs;         // a batch: IN... -o DIR
+    juce::File outputFolder;                // File() for one render
+    juce::File sideChain, plot;             // File() when not given
+    juce::String preset;                    // empty: the parameters' defaults
+    std::vector<ParameterSetting> settings; // in command-line order
     int blockSize = 512;
     bool doublePrecision = false;
     int jobs = 0;      // files rendered at once in a batch; 0: one per core

@@ -4,7 +4,10 @@ namespace Quill::Render
 {
 SplicedStream::SplicedStream (juce::MemoryBlock headBytes, std::unique_ptr<juce::InputStream> sourceStream,
                               juce::int64 startInSource, juce::int64 lengthInSource)
-    : head (std::move (headBytes)), source (std::move (sourceStream)), start (startInSource), length (lengthInSource)
+    : head (std::move (headBytes))
+    , source (std::move (sourceStream))
+    , start (startInSource)
+    , length (lengthInSource)
 {
 }
 

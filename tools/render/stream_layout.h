@@ -18,7 +18,12 @@ inline constexpr double highestSampleRate = 768000.0;
 // one made from this (plainHeader), followed by the file's audio bytes.
 struct StreamLayout
 {
-    enum class Container { wav, aiff, flac };
+    enum class Container
+    {
+        wav,
+        aiff,
+        flac
+    };
 
     Container container = Container::wav;
     int channels = 0;
@@ -62,7 +67,10 @@ struct StreamLayout
 // names the problem ("the fmt chunk runs past the end of the file").
 struct HeaderProblem : std::runtime_error
 {
-    explicit HeaderProblem (const juce::String& problem) : std::runtime_error (problem.toStdString()) {}
+    explicit HeaderProblem (const juce::String& problem)
+        : std::runtime_error (problem.toStdString())
+    {
+    }
 };
 
 // Reads the header of a WAV (or RF64), AIFF (or AIFC) or FLAC file. Reads only small
@@ -93,7 +101,7 @@ juce::MemoryBlock plainFlacHeader (const StreamLayout& layout);
 constexpr juce::uint32 fourCC (const char (&name)[5])
 {
     return (juce::uint32) (juce::uint8) name[0] | (juce::uint32) (juce::uint8) name[1] << 8
-         | (juce::uint32) (juce::uint8) name[2] << 16 | (juce::uint32) (juce::uint8) name[3] << 24;
+        | (juce::uint32) (juce::uint8) name[2] << 16 | (juce::uint32) (juce::uint8) name[3] << 24;
 }
 
 juce::String chunkName (juce::uint32 id);            // "'fmt '", or its hex value if not printable

@@ -31,7 +31,10 @@ double realTimeFactor (double audioSeconds, double renderSeconds)
 
 namespace
 {
-    juce::String column (const juce::String& text, int width) { return text.paddedLeft (' ', width); }
+    juce::String column (const juce::String& text, int width)
+    {
+        return text.paddedLeft (' ', width);
+    }
 
     juce::String settingsText (const RenderReport& r)
     {
@@ -47,7 +50,7 @@ namespace
     {
         const auto texts = loudnessTexts (loudness);
         return "  " + name.paddedRight (' ', 8) + column (dbfsText (peak), 12) + column (dbfsText (rms), 13)
-             + column (texts[0], 13) + column (texts[1], 10) + column (texts[2], 13) + "\n";
+            + column (texts[0], 13) + column (texts[1], 10) + column (texts[2], 13) + "\n";
     }
 } // namespace
 
@@ -55,16 +58,17 @@ void printSummary (std::ostream& out, const RenderReport& r)
 {
     const auto& l = r.levels;
     out << "Rendered " << r.input << " -> " << r.output << "\n"
-        << "  " << juce::String (r.sampleRate, 0) << " Hz, " << r.channels << (r.channels == 1 ? " channel, " : " channels, ")
-        << r.fileFormat << ", " << juce::String (r.audioSeconds, 2) << " s, " << settingsText (r) << "\n";
+        << "  " << juce::String (r.sampleRate, 0) << " Hz, " << r.channels
+        << (r.channels == 1 ? " channel, " : " channels, ") << r.fileFormat << ", " << juce::String (r.audioSeconds, 2)
+        << " s, " << settingsText (r) << "\n";
     for (const auto& note : r.notes)
         out << "  " << note << "\n";
     out << "  " << juce::String ("peak").paddedLeft (' ', 19) << column ("RMS", 13) << column ("loudness", 13)
         << column ("range", 10) << column ("true peak", 13) << "\n"
         << levelsRow ("input", l.inputPeak, l.inputRms, r.inputLoudness)
-        << levelsRow ("output", l.outputPeak, l.outputRms, r.outputLoudness)
-        << "  gain reduction: largest " << juce::String (l.largestReductionDb, 1) << " dB, average "
-        << juce::String (l.averageReductionDb, 1) << " dB\n"
+        << levelsRow ("output", l.outputPeak, l.outputRms, r.outputLoudness) << "  gain reduction: largest "
+        << juce::String (l.largestReductionDb, 1) << " dB, average " << juce::String (l.averageReductionDb, 1)
+        << " dB\n"
         << "  time " << juce::String (r.renderSeconds, 3) << " s, real-time factor "
         << juce::String (realTimeFactor (r.audioSeconds, r.renderSeconds), 1) << "x\n";
 }

@@ -36,7 +36,8 @@ namespace
     // WAVE_FORMAT_EXTENSIBLE names PCM or float by a GUID: the code, then a fixed tail.
     int extensibleSubFormat (juce::InputStream& in, juce::uint32 length)
     {
-        static constexpr juce::uint8 guidTail[] = { 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71 };
+        static constexpr juce::uint8 guidTail[] = { 0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
+                                                    0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71 };
         if (length < 40)
             throw HeaderProblem ("the extensible fmt chunk is too short");
         in.skipNextBytes (8); // extension size, valid bits, channel mask
