@@ -4,6 +4,7 @@
 // idle editor takes per second of wall time. Run under a display for the idle figure
 // (tools/editor-figures.sh uses a virtual one).
 
+#include "juce_compat.h"
 #include "corvane_processor.h"
 #include "x_error_handler.h"
 
@@ -55,17 +56,13 @@ double median (std::vector<double> values)
 // standalone application. runDispatchLoop() cannot be run again once stopped, and
 // runDispatchLoopUntil() polls every millisecond, which would be measured as the editor's.
 } // namespace
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 namespace
 {
 void runMessageLoop (int milliseconds)
 {
     const auto end = juce::Time::getMillisecondCounterHiRes() + milliseconds;
     while (juce::Time::getMillisecondCounterHiRes() < end)
-        juce::dispatchNextMessageOnSystemQueue (false);
+        Quill::compat::dispatchNextSystemMessage (false);
 }
 
 // Share of one core that a window on screen takes while nothing happens (an editor's

@@ -11,8 +11,34 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #endif
 
+// One step of JUCE's own message loop, which tests use to deliver posted messages:
+// runDispatchLoopUntil needs modal loops, which the plug-in builds leave out. JUCE 8 moved
+// the function into its detail namespace.
+namespace juce
+{
+#if JUCE_MAJOR_VERSION >= 8
+namespace detail
+{
+    bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+#else
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+#endif
+} // namespace juce
+
 namespace Quill::compat
 {
+// Delivers one message from the system queue, waiting for one unless told to return when
+// none is pending; false when none was delivered.
+inline bool dispatchNextSystemMessage (bool returnIfNoPendingMessages = true)
+{
+#if JUCE_MAJOR_VERSION >= 8
+    return juce::detail::dispatchNextMessageOnSystemQueue (returnIfNoPendingMessages);
+#else
+    return juce::dispatchNextMessageOnSystemQueue (returnIfNoPendingMessages);
+#endif
+}
+
 // Multi-line JSON, two-space indent, non-ASCII characters as \u escapes, doubles in
 // full: the layout JUCE 7 writes, asked of JUCE 8's JSON::FormatOptions.
 inline void writeJsonObject (juce::DynamicObject& object, juce::OutputStream& out)

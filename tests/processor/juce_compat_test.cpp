@@ -28,21 +28,22 @@ TEST (JuceCompat, SettingsJsonHasOneLayoutOnEveryJuce)
     juce::MemoryOutputStream out;
     Quill::compat::writeJsonObject (settings, out);
 
-    EXPECT_EQ (out.toUTF8(),
-               juce::String (juce::CharPointer_UTF8 ("{\n"
-                                                     "  \"knob mode\": \"Circular\",\n"
-                                                     "  \"scale\": 1.5,\n"
-                                                     "  \"tooltips\": true,\n"
-                                                     "  \"name\": \"R\\u00f8de\",\n"
-                                                     "  \"window\": {\n"
-                                                     "    \"size\": 3\n"
-                                                     "  }\n"
-                                                     "}")));
+    // JUCE ends lines with its newLine, "\r\n", in both versions.
+    EXPECT_EQ (out.toString(),
+               "{\r\n"
+               "  \"knob mode\": \"Circular\",\r\n"
+               "  \"scale\": 1.5,\r\n"
+               "  \"tooltips\": true,\r\n"
+               "  \"name\": \"R\\u00f8de\",\r\n"
+               "  \"window\": {\r\n"
+               "    \"size\": 3\r\n"
+               "  }\r\n"
+               "}");
 }
 
 TEST (JuceCompat, StringBoundsGrowWithTheTextAndTheFont)
 {
-    const juce::Font font (juce::Font::getDefaultSansSerifFontName(), 20.0f, juce::Font::plain);
+    const auto font = juce::Font (juce::Font::getDefaultSansSerifFontName(), 20.0f, juce::Font::plain);
     const float one = Quill::compat::stringBoundsWidth (font, "M");
     EXPECT_GT (one, 5.0f);
     EXPECT_LT (one, 30.0f);

@@ -1,3 +1,4 @@
+#include "juce_compat.h"
 #include "corvane_editor.h"
 #include "corvane_processor.h"
 #include "random_automation.h"
@@ -16,13 +17,6 @@
 // continuously with automation while the message thread reads the meter, selects
 // programs, saves and restores the state, sets parameters and runs the open editor.
 // Run under ThreadSanitizer, this is where a data race between the two shows.
-
-namespace juce
-{
-// JUCE's own pump of the Linux message queue, the one its plug-in wrappers run; the
-// public loop with a time limit exists only in builds that permit modal loops.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace
 {
@@ -151,7 +145,7 @@ public:
     // timers' callbacks.
     static void pumpMessages()
     {
-        for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+        for (int i = 0; i < 1000 && Quill::compat::dispatchNextSystemMessage(); ++i)
         {
         }
     }
