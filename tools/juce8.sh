@@ -29,4 +29,4 @@ display() { xvfb-run -a -s "-screen 0 1600x900x24" "$@"; }
 "$build/tests/processor/processor_tests" --gtest_brief=1
 "$build/tests/gui/gui_tests" --gtest_brief=1
 display "$build/tests/gui/gui_tests" --gtest_brief=1 --gtest_filter='EditorMenu.*'
-display "$build/tests/host/host_tests_artefacts/Release/CorvaneHostTests" --gtest_brief=1
+display "$build/tests/host/host_tests_artefacts/Release/host_tests" --gtest_brief=1

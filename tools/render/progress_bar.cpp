@@ -2,15 +2,8 @@
 
 #include <iostream>
 
-#include <unistd.h>
-
 namespace Quill::Render
 {
-bool standardErrorIsTerminal()
-{
-    return isatty (STDERR_FILENO) != 0;
-}
-
 juce::String clockText (double seconds)
 {
     const auto whole = (juce::int64) std::floor (std::max (0.0, seconds));
