@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base_processor.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
@@ -33,6 +35,16 @@ inline double sideChainInput (int channel, int frame)
     const double gate = (frame / 800) % 3 == 0 ? 0.8 : 0.02;
     const double pi = juce::MathConstants<double>::pi;
     return gate * std::sin (2.0 * pi * (channel == 0 ? 60.0 : 95.0) * t);
+}
+
+// The processor's parameter values, normalised, in the order of its parameter table.
+inline std::vector<float> normalisedValues (Quill::BaseProcessor& processor)
+{
+    std::vector<float> values;
+    values.reserve ((size_t) processor.numParameters);
+    for (int k = 0; k < processor.numParameters; ++k)
+        values.push_back (processor.parameterState.getParameter (processor.parameterIds[(size_t) k])->getValue());
+    return values;
 }
 
 // Outputs 0 and 1, every `stride` frames, interleaved.

@@ -42,15 +42,6 @@ juce::String numbers (const std::vector<float>& values)
     return line;
 }
 
-std::vector<float> normalisedValues (Quill::BaseProcessor& processor)
-{
-    std::vector<float> values;
-    values.reserve ((size_t) processor.numParameters);
-    for (int k = 0; k < processor.numParameters; ++k)
-        values.push_back (processor.parameterState.getParameter (processor.parameterIds[(size_t) k])->getValue());
-    return values;
-}
-
 bool writeState (const juce::File& folder, const juce::String& name, Quill::CorvaneProcessor& source)
 {
     juce::MemoryBlock chunk;
@@ -58,7 +49,7 @@ bool writeState (const juce::File& folder, const juce::String& name, Quill::Corv
 
     Quill::CorvaneProcessor restored;
     restored.setStateInformation (chunk.getData(), (int) chunk.getSize());
-    const auto expected = "values" + numbers (normalisedValues (restored)) + "\nrender"
+    const auto expected = "values" + numbers (SavedStateRender::normalisedValues (restored)) + "\nrender"
         + numbers (SavedStateRender::render (restored)) + "\n";
     return writeFile (folder.getChildFile (name + ".state"), chunk.getData(), chunk.getSize())
         && writeFile (folder.getChildFile (name + ".expected"), expected.toRawUTF8(), expected.getNumBytesAsUTF8());

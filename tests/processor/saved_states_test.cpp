@@ -49,15 +49,6 @@ juce::MemoryBlock readChunk (const juce::File& file)
     return block;
 }
 
-std::vector<float> normalisedValues (Quill::BaseProcessor& processor)
-{
-    std::vector<float> values;
-    values.reserve ((size_t) processor.numParameters);
-    for (int k = 0; k < processor.numParameters; ++k)
-        values.push_back (processor.parameterState.getParameter (processor.parameterIds[(size_t) k])->getValue());
-    return values;
-}
-
 juce::Array<juce::File> savedStates()
 {
     auto files = juce::File (SAVED_STATES_DIR).findChildFiles (juce::File::findFiles, true, "*.state");
@@ -90,7 +81,7 @@ TEST (SavedStates, RestoreToTheSameValuesAndOutput)
 
         Quill::CorvaneProcessor processor;
         processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
-        EXPECT_EQ (normalisedValues (processor), expected.values);
+        EXPECT_EQ (SavedStateRender::normalisedValues (processor), expected.values);
 
         const auto rendered = SavedStateRender::render (processor);
         ASSERT_EQ (rendered.size(), expected.render.size());
