@@ -4,7 +4,7 @@
 #
 #   tools/cross-aarch64.sh --dsp   the JUCE-free DSP and its tests (build-aarch64-dsp/)
 #   tools/cross-aarch64.sh         the DSP, its tests and benchmark, the processor tests, the
-#                                  renderer and both plug-ins (build-aarch64/); runs the DSP
+#                                  renderer and the VST3 (build-aarch64/); runs the DSP
 #                                  and processor tests and compares a render of the demo's
 #                                  side-chained bass with the x86-64 render in build/. CI
 #                                  runs this.
