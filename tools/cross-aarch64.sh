@@ -30,16 +30,16 @@ fi
 
 build="$root/build-aarch64"
 # Debian's JUCE package is the build machine's: its modules are source, and its juceaide
-# runs natively. JUCE's LV2 helper is built for the target and run under qemu.
+# runs natively.
 juce_config="/usr/lib/$(gcc -dumpmachine)/cmake/JUCE-7.0.5"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DJUCE_DIR="$juce_config" -DCORVANE_BUILD_BENCHMARKS=ON \
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST
-cmake --build "$build" --parallel "$(nproc)" --target dsp_tests dsp_bench processor_tests corvane-render Corvane_VST3 Corvane
+cmake --build "$build" --parallel "$(nproc)" --target dsp_tests dsp_bench processor_tests corvane-render Corvane_VST3
 # The LV2 bundle's last step runs JUCE's description helper on the built plug-in, here under
 # qemu: loading the plug-in starts a child process (JUCE asks gsettings for the desktop
 # theme), and qemu-user's fork of the multi-threaded helper hangs at times. The LV2 shares
-# every line of its code with the VST3 and the shared code built above; the bundle is left
+# every line of its code with the VST3 built above; the bundle is left
 # to a machine of that architecture.
 for built in tests/dsp/dsp_tests bench/dsp_bench tests/processor/processor_tests tools/render/corvane-render \
     product/Corvane_artefacts/Release/VST3/Corvane.vst3/Contents/aarch64-linux/Corvane.so; do
