@@ -17,4 +17,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE BOTH)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
+# The target's programs run on multiarch's own loader and libraries (libc6:arm64,
+# libstdc++6:arm64), the ones they were linked against. No -L /usr/aarch64-linux-gnu: it
+# mixes the cross compiler's C library into those, and JUCE's LV2 description helper then
+# spins forever at times.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64)

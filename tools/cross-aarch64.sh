@@ -4,9 +4,10 @@
 #
 #   tools/cross-aarch64.sh --dsp   the JUCE-free DSP and its tests (build-aarch64-dsp/)
 #   tools/cross-aarch64.sh         the DSP, its tests and benchmark, the processor tests, the
-#                                  renderer and the VST3 (build-aarch64/); runs the DSP
-#                                  and processor tests and compares a render of the demo's
-#                                  side-chained bass with the x86-64 render in build/. CI
+#                                  renderer and the VST3 and LV2 bundles (build-aarch64/);
+#                                  runs the DSP and processor tests, compares a render of
+#                                  the demo's side-chained bass with the x86-64 render in
+#                                  build/ and the LV2 description with the x86-64 one. CI
 #                                  runs this.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -35,16 +36,20 @@ juce_config="/usr/lib/$(gcc -dumpmachine)/cmake/JUCE-7.0.5"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DJUCE_DIR="$juce_config" -DCORVANE_BUILD_BENCHMARKS=ON \
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST
-cmake --build "$build" --parallel "$(nproc)" --target dsp_tests dsp_bench processor_tests corvane-render Corvane_VST3
-# The LV2 bundle's last step runs JUCE's description helper on the built plug-in, here under
-# qemu: loading the plug-in starts a child process (JUCE asks gsettings for the desktop
-# theme), and qemu-user's fork of the multi-threaded helper hangs at times. The LV2 shares
-# every line of its code with the VST3 built above; the bundle is left
-# to a machine of that architecture.
+cmake --build "$build" --parallel "$(nproc)" --target dsp_tests dsp_bench processor_tests corvane-render Corvane_VST3 \
+    Corvane_LV2
+lv2="product/Corvane_artefacts/Release/LV2/Corvane.lv2"
 for built in tests/dsp/dsp_tests bench/dsp_bench tests/processor/processor_tests tools/render/corvane-render \
-    product/Corvane_artefacts/Release/VST3/Corvane.vst3/Contents/aarch64-linux/Corvane.so; do
+    product/Corvane_artefacts/Release/VST3/Corvane.vst3/Contents/aarch64-linux/Corvane.so "$lv2/libCorvane.so"; do
     file -L "$build/$built" | grep -q "ARM aarch64" || { echo "not built for aarch64: $built"; exit 1; }
 done
+# JUCE's helper wrote the LV2 description from the aarch64 plug-in under qemu: it must
+# describe the same plug-in as the x86-64 build's.
+cmake --build "$native" --target Corvane_LV2 >/dev/null
+for ttl in manifest.ttl dsp.ttl ui.ttl; do
+    cmp "$native/$lv2/$ttl" "$build/$lv2/$ttl" || { echo "aarch64 LV2 description differs: $ttl"; exit 1; }
+done
+"$root/tests/host/lv2_metadata_is_valid.sh" "$build/$lv2"
 run "$build/tests/dsp/dsp_tests" --gtest_brief=1
 run "$build/tests/processor/processor_tests" --gtest_brief=1
 
