@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Checks the house style: clang-format on every file we own (tools/format.sh --check),
-# then clang-tidy (.clang-tidy) on every translation unit of the framework and the
-# product in BUILD's compile_commands.json (default build/), with findings in our own headers too and
-# never in JUCE's. Fails on any finding.
+# then clang-tidy (.clang-tidy) on every translation unit we own (framework, product,
+# tests, tools, benchmarks) in BUILD's compile_commands.json (default build/), with
+# findings in our headers too and never in JUCE's. Fails on any finding.
 #
 # A unit whose text, command, our headers and the checks are unchanged since it last
 # passed is not checked again: passes are remembered in ~/.cache/quill-tidy (or
@@ -27,9 +27,8 @@ mkdir -p "$cache"
 mapfile -t pending < <(python3 - "$build/compile_commands.json" "$root" "$db" "$shared_key" "$cache" <<'PY'
 import hashlib, json, os, sys
 database, root, db, shared_key, cache = sys.argv[1:6]
-# The framework's and the product's code; the tests, tools and benchmarks are not yet
-# held to the checks.
-ours = ("processor/", "gui/", "dsp/", "product/")
+# Everything we own: the framework, the product, and the tests, tools and benchmarks.
+ours = ("processor/", "gui/", "dsp/", "product/", "tests/", "tools/", "bench/", "fuzz/")
 units = {}
 for entry in json.load(open(database)):
     path = os.path.normpath(os.path.join(entry["directory"], entry["file"]))

@@ -135,6 +135,7 @@ TEST_P (HostedPluginTest, FifteenProgramsStartingAtTheDefault)
     EXPECT_EQ (plugin->getCurrentProgram(), 0);
 
     std::vector<std::string> names;
+    names.reserve (15);
     for (int i = 0; i < 15; ++i)
         names.push_back (plugin->getProgramName (i).toStdString());
     for (const auto& program : Quill::corvanePresets)

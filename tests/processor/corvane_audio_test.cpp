@@ -23,7 +23,7 @@ float silence (int64_t, double)
 float drumBurst (int64_t n, double fs)
 {
     const double t = std::fmod ((double) n / fs, 0.5);
-    const double click = ((n * 1103515245 + 12345) >> 16 & 0x7fff) / 16384.0 - 1.0;
+    const double click = (double) ((n * 1103515245 + 12345) >> 16 & 0x7fff) / 16384.0 - 1.0;
     return (float) (std::exp (-t * 20.0)
                     * (0.8 * std::sin (2.0 * juce::MathConstants<double>::pi * 60.0 * t)
                        + 0.2 * click * std::exp (-t * 200.0)));

@@ -52,7 +52,10 @@ TEST (LevelMeter, ColumnsSplitBlocksAtTheirEdges)
         const int size = std::min (64, 1000 - block * 64);
         std::vector<float> in ((size_t) size, 0.0f);
         for (int i = 0; i < size; ++i)
-            in[(size_t) i] = (float) ((block * 64 + i) / 100 + 1) / 10.0f; // column k holds (k + 1) / 10
+        {
+            const int column = (block * 64 + i) / 100; // column k holds (k + 1) / 10
+            in[(size_t) i] = (float) (column + 1) / 10.0f;
+        }
         const float* pointer = in.data();
         meter.addInput (&pointer, 1, size);
         meter.addOutput (&pointer, 1, size, block == 7 ? 0.25f : 1.0f); // samples 448 to 511

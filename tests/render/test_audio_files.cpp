@@ -52,7 +52,7 @@ void writeAudio (const juce::File& file, const juce::AudioBuffer<float>& samples
     std::unique_ptr<juce::AudioFormatWriter> writer (format->createWriterFor (
         stream.get(), sampleRate, (unsigned int) samples.getNumChannels(), bitsPerSample, {}, 0));
     ASSERT_NE (writer, nullptr);
-    stream.release();
+    (void) stream.release(); // the writer owns it now
     ASSERT_TRUE (writer->writeFromAudioSampleBuffer (samples, 0, samples.getNumSamples()));
 }
 

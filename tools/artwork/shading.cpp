@@ -29,6 +29,7 @@ juce::PixelARGB toPixel (Rgba c)
 
 Rgba fromPixel (juce::PixelARGB p)
 {
-    return { p.getRed() / 255.0f, p.getGreen() / 255.0f, p.getBlue() / 255.0f, p.getAlpha() / 255.0f };
+    return { (float) p.getRed() / 255.0f, (float) p.getGreen() / 255.0f, (float) p.getBlue() / 255.0f,
+             (float) p.getAlpha() / 255.0f };
 }
 } // namespace Artwork

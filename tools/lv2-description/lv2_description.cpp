@@ -233,6 +233,7 @@ std::string correct (const std::string& dspTtl, const Changes& changes, Report* 
     // JUCE separates its statements by blank lines and writes none inside one.
     auto statements = split (dspTtl, "\n\n");
     std::vector<Lines> lines;
+    lines.reserve (statements.size());
     for (const auto& statement : statements)
         lines.push_back (split (statement, "\n"));
 

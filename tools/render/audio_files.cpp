@@ -164,7 +164,7 @@ std::unique_ptr<juce::AudioFormatWriter> createWriter (const OutputFormat& forma
               "cannot write " + juce::String (channels) + " channels of " + juce::String (format.bitsPerSample)
                   + "-bit " + format.format->getFormatName() + " at " + juce::String (sampleRate) + " Hz",
               file.target());
-    stream.release(); // the writer owns it now
+    (void) stream.release(); // the writer owns it now
     return writer;
 }
 } // namespace Quill::Render

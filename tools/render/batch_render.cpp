@@ -94,6 +94,7 @@ namespace
     {
         std::atomic<int> next { 0 };
         std::vector<std::thread> pool;
+        pool.reserve ((size_t) threads);
         for (int t = 0; t < threads; ++t)
             pool.emplace_back (
                 [&]

@@ -133,7 +133,7 @@ bool save (const juce::AudioBuffer<float>& audio, const juce::File& file)
     std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), sampleRate, 2, 24, {}, 0));
     if (writer == nullptr)
         return false;
-    stream.release(); // owned by the writer
+    (void) stream.release(); // owned by the writer
     return writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
 }
 juce::File argumentFile (const char* path)

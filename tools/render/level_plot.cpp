@@ -4,6 +4,7 @@
 #include "render_error.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Quill::Render
 {
@@ -52,7 +53,8 @@ namespace
 
     double rmsDb (double squares, juce::int64 values)
     {
-        return values > 0 ? toDecibels (std::sqrt (squares / (double) values)) : -INFINITY;
+        return values > 0 ? toDecibels (std::sqrt (squares / (double) values))
+                          : -std::numeric_limits<double>::infinity();
     }
 
     void drawDecibelGrid (juce::Graphics& g, const DbScale& scale, double step, const juce::String& unit)

@@ -15,7 +15,8 @@ juce::String clockText (double seconds)
 juce::String durationText (double seconds)
 {
     const auto tenths = (juce::int64) std::llround (std::max (0.0, seconds) * 10.0);
-    return clockText ((double) (tenths / 10)) + "." + juce::String (tenths % 10);
+    const auto wholeSeconds = tenths / 10;
+    return clockText ((double) wholeSeconds) + "." + juce::String (tenths % 10);
 }
 
 ProgressBar::ProgressBar (juce::int64 totalSamples, double sampleRate)
