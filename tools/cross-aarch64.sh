@@ -50,11 +50,18 @@ for ttl in manifest.ttl dsp.ttl ui.ttl; do
     cmp "$native/$lv2/$ttl" "$build/$lv2/$ttl" || { echo "aarch64 LV2 description differs: $ttl"; exit 1; }
 done
 "$root/tests/host/lv2_metadata_is_valid.sh" "$build/$lv2"
-run "$build/tests/dsp/dsp_tests" --gtest_brief=1
-run "$build/tests/processor/processor_tests" --gtest_brief=1
-
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# Each emulated program runs on one core: the two test programs side by side.
+run "$build/tests/dsp/dsp_tests" --gtest_brief=1 >"$work/dsp_tests.log" 2>&1 &
+dsp_tests=$!
+run "$build/tests/processor/processor_tests" --gtest_brief=1 >"$work/processor_tests.log" 2>&1 &
+processor_tests=$!
+status=0
+wait "$dsp_tests" || status=1
+wait "$processor_tests" || status=1
+cat "$work/dsp_tests.log" "$work/processor_tests.log"
+[ "$status" = 0 ]
 "$native/tools/render/corvane-demo-synth" "$work" >/dev/null
 render() {
     "$@" "$work/bass.wav" "$work/out.wav" --sidechain "$work/kick.wav" --preset "Corvane - Bass Ducker SC" \

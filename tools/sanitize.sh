@@ -22,11 +22,15 @@ ASAN_SYMBOLIZER_PATH="$(command -v llvm-symbolizer-14)"
 export ASAN_SYMBOLIZER_PATH
 
 # The compiler only counts when the folder is first configured; CMake keeps it after.
+# The framework's fixture tests are left to the normal build: the framework's code runs
+# instrumented here through the product's tests, and the fixture would compile JUCE once
+# more for nothing else.
 CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCORVANE_SANITIZE=ON \
     -DCORVANE_FUZZ=ON \
-    -DCORVANE_BUILD_BENCHMARKS=OFF
+    -DCORVANE_BUILD_BENCHMARKS=OFF \
+    -DCORVANE_FRAMEWORK_TESTS=OFF
 cmake --build "$build" --parallel "$(nproc)"
 
 # jalv, the validators and Ardour are not instrumented: they load the sanitized plug-in only
@@ -55,9 +59,26 @@ fuzz() {
         -print_final_stats=1 \
         -artifact_prefix="$build/fuzz-artifacts/"
 }
-fuzz state_chunk_fuzzer "$work/corpus" "$work/seeds" "$root/fuzz/state_chunk.dict" 8192
-fuzz settings_fuzzer "$work/settings-corpus" "$root/fuzz/settings_seeds" "$root/fuzz/settings.dict" 4096
-fuzz render_input_fuzzer "$work/render-corpus" "$work/render-seeds" "$root/fuzz/render_input.dict" 4096
+# Side by side, each for the time that gives it about fuzz_seconds of a core: as much
+# fuzzing as one after another, in half the time on two cores.
+fuzzers=(state_chunk_fuzzer settings_fuzzer render_input_fuzzer)
+cores=$(nproc)
+[ "$cores" -gt "${#fuzzers[@]}" ] && cores=${#fuzzers[@]}
+fuzz_seconds=$(((fuzz_seconds * ${#fuzzers[@]} + cores - 1) / cores))
+fuzz state_chunk_fuzzer "$work/corpus" "$work/seeds" "$root/fuzz/state_chunk.dict" 8192 >"$work/state_chunk_fuzzer.log" 2>&1 &
+fuzz settings_fuzzer "$work/settings-corpus" "$root/fuzz/settings_seeds" "$root/fuzz/settings.dict" 4096 \
+    >"$work/settings_fuzzer.log" 2>&1 &
+fuzz render_input_fuzzer "$work/render-corpus" "$work/render-seeds" "$root/fuzz/render_input.dict" 4096 \
+    >"$work/render_input_fuzzer.log" 2>&1 &
+failed=0
+for pid in $(jobs -p); do
+    wait "$pid" || failed=1
+done
+for fuzzer in "${fuzzers[@]}"; do
+    echo "== $fuzzer"
+    if [ "$failed" = 1 ]; then cat "$work/$fuzzer.log"; else grep -E '^(Done|stat::)' "$work/$fuzzer.log"; fi
+done
+[ "$failed" = 0 ]
 
 # ThreadSanitizer cannot be combined with AddressSanitizer, so it has a build of its own:
 # JUCE and our code instrumented, only the concurrency tests built and run.
