@@ -80,13 +80,15 @@ Bytes comm (int channels, juce::uint32 frames, int bits, int rate, const char* c
 
 Bytes samples16 (int frames, int channels, bool bigEndian)
 {
-    Bytes all;
+    // Sized once: appending sample by sample reallocates the block for every sample, which
+    // takes a minute under AddressSanitizer for a second of audio.
+    Bytes all ((size_t) frames * (size_t) channels * 2);
+    size_t at = 0;
     for (int i = 0; i < frames; ++i)
-        for (int c = 0; c < channels; ++c)
+        for (int c = 0; c < channels; ++c, at += 2)
         {
             const auto value = (juce::uint64) (juce::uint16) (juce::int16) std::lround (sample16 (i, c) * 32768.0f);
-            const auto bytes = bigEndian ? be (value, 2) : le (value, 2);
-            all.append (bytes.getData(), 2);
+            all.copyFrom ((bigEndian ? be (value, 2) : le (value, 2)).getData(), (int) at, 2);
         }
     return all;
 }
