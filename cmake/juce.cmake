@@ -10,18 +10,3 @@ endif()
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CORVANE_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbisenc vorbisfile ogg)
-
-# Most of the compile time of our units that use JUCE goes into parsing its module headers.
-# quill_precompile_juce(TARGET MODULE...) parses the named modules' headers once for the
-# target, into a precompiled header that its units start from. JUCE's own module sources
-# in the target are left out: they set options before including those headers.
-function(quill_precompile_juce target)
-    set(headers)
-    foreach(module IN LISTS ARGN)
-        list(APPEND headers "<${module}/${module}.h>")
-    endforeach()
-    target_precompile_headers(${target} PRIVATE ${headers})
-    get_target_property(modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
-    file(GLOB juce_sources "${modules}/*/*.cpp" "${modules}/*/*.mm")
-    set_source_files_properties(${juce_sources} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-endfunction()

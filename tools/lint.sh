@@ -25,19 +25,15 @@ trap 'rm -rf "$db"' EXIT
 shared_key="$( (clang-tidy-14 --version; cat .clang-tidy; git ls-files -s '*.h') | sha1sum | cut -c1-40)"
 mkdir -p "$cache"
 mapfile -t pending < <(python3 - "$build/compile_commands.json" "$root" "$db" "$shared_key" "$cache" <<'PY'
-import hashlib, json, os, re, sys
+import hashlib, json, os, sys
 database, root, db, shared_key, cache = sys.argv[1:6]
-# Each unit is checked on its own includes: the build's precompiled JUCE headers are
-# dropped (GCC's, which clang cannot read either).
-def without_pch(command):
-    return re.sub(r" -Winvalid-pch| -include \S*/cmake_pch\.hxx", "", command)
 # Everything we own: the framework, the product, and the tests, tools and benchmarks.
 ours = ("processor/", "gui/", "dsp/", "product/", "tests/", "tools/", "bench/", "fuzz/")
 units = {}
 for entry in json.load(open(database)):
     path = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
     if path.startswith(root + "/") and path[len(root) + 1:].startswith(ours) and path not in units:
-        units[path] = dict(entry, file=path, command=without_pch(entry["command"]))
+        units[path] = dict(entry, file=path)
 json.dump(list(units.values()), open(os.path.join(db, "compile_commands.json"), "w"))
 for path, entry in sorted(units.items()):
     digest = hashlib.sha1(shared_key.encode())
