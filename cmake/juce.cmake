@@ -10,3 +10,15 @@ endif()
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(CORVANE_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbisenc vorbisfile ogg)
+
+# Most of the compile time of our units that use JUCE goes into parsing its module headers
+# (five of a test unit's seven seconds). quill_unity_build(TARGET) compiles the target's
+# units in batches, which parse those headers once each. JUCE's own module sources set
+# options before including the headers, so each stays a unit of its own. tools/lint.sh
+# still checks every file as a unit of its own.
+function(quill_unity_build target)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    get_target_property(modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
+    file(GLOB juce_sources "${modules}/*/*.cpp" "${modules}/*/*.mm")
+    set_source_files_properties(${juce_sources} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()

@@ -25,12 +25,20 @@ trap 'rm -rf "$db"' EXIT
 shared_key="$( (clang-tidy-14 --version; cat .clang-tidy; git ls-files -s '*.h') | sha1sum | cut -c1-40)"
 mkdir -p "$cache"
 mapfile -t pending < <(python3 - "$build/compile_commands.json" "$root" "$db" "$shared_key" "$cache" <<'PY'
-import hashlib, json, os, sys
+import hashlib, json, os, re, sys
 database, root, db, shared_key, cache = sys.argv[1:6]
 # Everything we own: the framework, the product, and the tests, tools and benchmarks.
 ours = ("processor/", "gui/", "dsp/", "product/", "tests/", "tools/", "bench/", "fuzz/")
+# A batch of a unity build (cmake/juce.cmake) is checked as the files it includes, each with
+# the batch's command.
+def separate(entry):
+    batch = os.path.join(entry["directory"], entry["file"])
+    if not re.search(r"/Unity/unity_\d+_cxx\.cxx$", batch):
+        return [entry]
+    files = re.findall(r'^#include "([^"]+)"', open(batch).read(), re.M)
+    return [dict(entry, file=f, command=entry["command"].replace(entry["file"], f)) for f in files]
 units = {}
-for entry in json.load(open(database)):
+for entry in (unit for listed in json.load(open(database)) for unit in separate(listed)):
     path = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
     if path.startswith(root + "/") and path[len(root) + 1:].startswith(ours) and path not in units:
         units[path] = dict(entry, file=path)

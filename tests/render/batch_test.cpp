@@ -33,13 +33,6 @@ juce::StringArray namesIn (const juce::File& folder)
     return names;
 }
 
-juce::var parseJson (const juce::String& text)
-{
-    juce::var parsed;
-    const auto result = juce::JSON::parse (text, parsed);
-    EXPECT_TRUE (result.wasOk()) << result.getErrorMessage() << "\n" << text;
-    return parsed;
-}
 } // namespace
 
 // Every file gets its own processor: with three files on three threads, each output

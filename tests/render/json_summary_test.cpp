@@ -9,15 +9,6 @@ using namespace RenderTest;
 
 namespace
 {
-juce::var parseJson (const juce::String& text)
-{
-    juce::var parsed;
-    const auto result = juce::JSON::parse (text, parsed);
-    EXPECT_TRUE (result.wasOk()) << result.getErrorMessage() << "\n" << text;
-    EXPECT_TRUE (parsed.isObject()) << text;
-    return parsed;
-}
-
 const juce::var* findFile (const juce::var& summary, const juce::String& name)
 {
     if (const auto* files = summary["files"].getArray())

@@ -116,4 +116,12 @@ SplitRunResult runRendererSplit (const juce::StringArray& args)
     result.standardError = errors.getFile().loadFileAsString();
     return result;
 }
+juce::var parseJson (const juce::String& text)
+{
+    juce::var parsed;
+    const auto result = juce::JSON::parse (text, parsed);
+    EXPECT_TRUE (result.wasOk()) << result.getErrorMessage() << "\n" << text;
+    EXPECT_TRUE (parsed.isObject()) << text;
+    return parsed;
+}
 } // namespace RenderTest

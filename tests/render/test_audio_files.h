@@ -54,4 +54,7 @@ struct SplitRunResult
 
 // Runs the built corvane-render and keeps both of its streams apart.
 SplitRunResult runRendererSplit (const juce::StringArray& args);
+
+// The renderer's --json output: one object, or a failed expectation.
+juce::var parseJson (const juce::String& text);
 } // namespace RenderTest

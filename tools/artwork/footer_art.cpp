@@ -11,8 +11,7 @@ namespace
     constexpr float pictureScale = 2.0f;
 
     // Rows: 0 normal, 1 while pressed. Both are drawn on the editor's black footer.
-    const juce::Colour normalInk = Quill::PanelPalette::footerInk,
-                       pressedInk (0xfff4efe2), accent = Quill::PanelPalette::accent;
+    const juce::Colour normalInk = Quill::PanelPalette::footerInk, pressedInk (0xfff4efe2);
 
     // The maker's mark: a quill across a ring.
     void drawMark (juce::Graphics& g, juce::Point<float> c, float r, juce::Colour ring, juce::Colour quill)
@@ -31,7 +30,8 @@ namespace
     void drawBannerRow (juce::Graphics& g, float top, bool pressed)
     {
         const auto ink = pressed ? pressedInk : normalInk;
-        drawMark (g, { 27.0f, top + 27.0f }, 17.0f, ink, pressed ? accent.brighter (0.3f) : accent);
+        drawMark (g, { 27.0f, top + 27.0f }, 17.0f, ink,
+                  pressed ? Quill::PanelPalette::accent.brighter (0.3f) : Quill::PanelPalette::accent);
         g.setColour (ink);
         g.fillPath (Text::line ("QUILLFEN", Lettering::bannerName, { 140.0f, top + 27.0f }, pictureScale));
         g.fillPath (Text::line ("AUDIO", Lettering::bannerWord, { 282.0f, top + 27.0f }, pictureScale));

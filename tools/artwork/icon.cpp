@@ -9,7 +9,7 @@ namespace
 {
     constexpr float iconSize = 256.0f;
     const juce::Point<float> centre { iconSize * 0.5f, iconSize * 0.5f };
-    constexpr float knobRadius = 78.0f;
+    constexpr float iconKnobRadius = 78.0f;
 
     // A rounded tile of the panel's dark anodised front, lit from the top left.
     void drawTile (juce::Graphics& g)
@@ -33,8 +33,8 @@ namespace
             const float angle = Geometry::knobAngle (position);
             const bool major = i % 5 == 0;
             g.setColour (position <= value ? Quill::PanelPalette::accent : Quill::PanelPalette::ink);
-            g.drawLine ({ centre.getPointOnCircumference (knobRadius + 12.0f, angle),
-                          centre.getPointOnCircumference (knobRadius + (major ? 30.0f : 24.0f), angle) },
+            g.drawLine ({ centre.getPointOnCircumference (iconKnobRadius + 12.0f, angle),
+                          centre.getPointOnCircumference (iconKnobRadius + (major ? 30.0f : 24.0f), angle) },
                         major ? 7.0f : 5.0f);
         }
     }
@@ -49,7 +49,7 @@ juce::Image drawIcon()
         drawTile (g);
         drawScale (g, value);
     }
-    paintMainKnob (icon, centre, knobRadius, value);
+    paintMainKnob (icon, centre, iconKnobRadius, value);
     return icon;
 }
 } // namespace Artwork

@@ -15,7 +15,7 @@ namespace
     // than the figures are printed.
     constexpr int modes = EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_TRUE_PEAK | EBUR128_MODE_HISTOGRAM;
 
-    double decibels (double linear)
+    double linearToDecibels (double linear)
     {
         return linear > 0.0 ? 20.0 * std::log10 (linear) : -HUGE_VAL;
     }
@@ -67,7 +67,7 @@ LoudnessFigures LoudnessMeter::figures() const
         if (ebur128_true_peak (state, (unsigned int) c, &channelPeak) == EBUR128_SUCCESS)
             peak = std::max (peak, channelPeak);
     }
-    figures.truePeakDbtp = decibels (peak);
+    figures.truePeakDbtp = linearToDecibels (peak);
     return figures;
 }
 } // namespace Quill::Render
