@@ -21,4 +21,9 @@ function(quill_unity_build target)
     get_target_property(modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
     file(GLOB juce_sources "${modules}/*/*.cpp" "${modules}/*/*.mm")
     set_source_files_properties(${juce_sources} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    # GCC takes a unit included into a batch for a header, and so warns of every test
+    # fixture in an unnamed namespace, which is right in a unit of its own.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
 endfunction()

@@ -44,20 +44,20 @@ bool CorvaneProcessor::isBusesLayoutSupported (const BusesLayout& layout) const
 
 void CorvaneProcessor::createParameters()
 {
-    using Kind = CorvaneParameterInfo::Kind;
+    using ParameterKind = CorvaneParameterInfo::Kind;
     for (const auto& p : corvaneParameters)
     {
         switch (p.kind)
         {
-            case Kind::choice:
+            case ParameterKind::choice:
                 createChoicesParameter (p.index, p.name, p.choiceList(), (int) p.defaultValue, 1, false);
                 break;
-            case Kind::ownText:
+            case ParameterKind::ownText:
                 createFloatParameter (
                     p.index, p.name, p.defaultValue, [toText = p.toText] (float v, int) { return toText (v); },
                     p.fromText, 1, false);
                 break;
-            case Kind::percent:
+            case ParameterKind::percent:
                 createFloatParameter (p.index, p.name, p.defaultValue, 0.0f, 100.0f, " %", 1, false);
                 break;
         }

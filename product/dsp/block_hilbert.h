@@ -50,8 +50,8 @@ namespace
             else
                 return lane / W + (lane % W) / groupLanes * vectors;
         }
-        static bool laneInA (int lane) { return lane % groupLanes < CH; }
-        static int laneChannel (int lane) { return lane % CH; }
+        static constexpr bool laneInA (int lane) { return lane % groupLanes < CH; }
+        static constexpr int laneChannel (int lane) { return lane % CH; }
 
         static BiquadCoefficients sectionOf (const BlockJob& job, int lane)
         {
@@ -68,10 +68,8 @@ namespace
 
         // The lanes' coefficients are arranged once per design and layout and kept in
         // scratch.hilbertLanes: at a few dozen frames per chunk, arranging them every time
-        // cost as much as the steps. The table holds a key, then per lane a1, b0, b1, the
-        // group and the state slot (an offset into path A's states, stateInB plus one into
-        // path B's, or -1 for a padding lane), then the entering lanes' signs and whether
-        // the design folds.
+        // cost as much as the steps. The table holds a key, then per lane a1, b0, b1 and the
+        // group, then the entering lanes' signs and whether the design folds.
         static constexpr int lanes = vectors * W;
         static constexpr double key = W + 16 * CH + 256 * K;
         static constexpr int stateInB = 1 << 20;
@@ -81,14 +79,16 @@ namespace
             atB0 = atA1 + lanes,
             atB1 = atB0 + lanes,
             atGroup = atB1 + lanes,
-            atState = atGroup + lanes,
-            atSign = atState + lanes,
+            atSign = atGroup + lanes,
             atFolded = atSign + entryVectors * W,
             tableSize = atFolded + 1
         };
         static_assert (tableSize <= hilbertLaneTableSize);
 
-        static double stateSlotOf (int lane)
+        // Where a lane's state lives: an offset into path A's states, stateInB plus one into
+        // path B's, or -1 for a padding lane. Known when compiling, so that gathering and
+        // scattering the states at each chunk's ends is a plain load or store per lane.
+        static constexpr int stateSlotOf (int lane)
         {
             const int p = laneGroup (lane), offset = p * CH + laneChannel (lane);
             if (laneInA (lane))
@@ -107,7 +107,6 @@ namespace
                 table[atB0 + lane] = c.b0;
                 table[atB1 + lane] = c.b1;
                 table[atGroup + lane] = laneGroup (lane);
-                table[atState + lane] = stateSlotOf (lane);
             }
             // The lanes that take in the new frame are group 0's; with fewer of them than a
             // vector holds, they are the top lanes of the entering vector.
@@ -122,9 +121,9 @@ namespace
         }
 
         // Lane's state memory, or null for a padding lane.
-        static double* stateOf (const BlockJob& job, const double* table, int lane)
+        static double* stateOf (const BlockJob& job, int lane)
         {
-            const int slot = (int) table[atState + lane];
+            const int slot = stateSlotOf (lane);
             if (slot < 0)
                 return nullptr;
             return slot >= stateInB ? job.hilbertStateB + (slot - stateInB) : job.hilbertStateA + slot;
@@ -137,9 +136,10 @@ namespace
                 arrange (job, table);
             folded = table[atFolded] != 0.0;
             double states[lanes];
+#pragma GCC unroll 128
             for (int lane = 0; lane < lanes; ++lane)
             {
-                const double* s = stateOf (job, table, lane);
+                const double* s = stateOf (job, lane);
                 states[lane] = s ? *s : 0.0;
             }
             for (int v = 0; v < vectors; ++v)
@@ -160,8 +160,9 @@ namespace
             double states[lanes];
             for (int v = 0; v < vectors; ++v)
                 Lanes::store<W> (states + v * W, state[v]);
+#pragma GCC unroll 128
             for (int lane = 0; lane < lanes; ++lane)
-                if (double* s = stateOf (job, job.scratch.hilbertLanes, lane))
+                if (double* s = stateOf (job, lane))
                     *s = states[lane];
         }
 
@@ -239,6 +240,74 @@ namespace
             }
         }
 
+        // Vector v's lanes whose groups are first to last, one bit each.
+        static constexpr unsigned lanesIn (int v, int first, int last)
+        {
+            unsigned bits = 0;
+            for (int i = 0; i < W; ++i)
+                if (laneGroup (v * W + i) >= first && laneGroup (v * W + i) <= last)
+                    bits |= 1u << i;
+            return bits;
+        }
+
+        template <std::size_t... I>
+        static V selectLanes (unsigned bits, V chosen, V other, std::index_sequence<I...>)
+        {
+            const typename Lanes::VectorOf<W>::bits mask { (((bits >> I) & 1u) != 0 ? -1LL : 0LL)... };
+            return mask ? chosen : other;
+        }
+
+        // One step of groups First to Last alone, the others keeping their states. Which
+        // lanes have a frame at each step of the fill and the drain is known when compiling,
+        // so those steps test nothing: a vector runs whole, is skipped or keeps some lanes.
+        template <bool Folded, int First, int Last>
+        void stepGroups (V fresh)
+        {
+            V x[vectors];
+#pragma GCC unroll 64
+            for (int v = 0; v < vectors; ++v)
+                x[v] = input (v, fresh);
+#pragma GCC unroll 64
+            for (int v = 0; v < vectors; ++v)
+            {
+                constexpr unsigned all = (1u << W) - 1;
+                const unsigned active = lanesIn (v, First, Last);
+                if (active == all)
+                    update<Folded> (v, x[v], false, 0, 0);
+                else if constexpr (groupLanes < W)
+                    if (active != 0)
+                    {
+                        const V kept = state[v];
+                        update<Folded> (v, x[v], false, 0, 0);
+                        state[v] = selectLanes (active, state[v], kept, std::make_index_sequence<W> {});
+                    }
+            }
+        }
+
+        // Fill step T: groups 0 to T take frames T down to 0.
+        template <bool Folded, int T, class Source>
+        void fill (const BlockJob& job, int frames, Source& source)
+        {
+            if constexpr (T < groups - 1)
+            {
+                stepGroups<Folded, 0, T> (Isa::template tile<CH> (source (T)));
+                emit (job, T, frames);
+                fill<Folded, T + 1> (job, frames, source);
+            }
+        }
+
+        // Drain step D, after the chunk's last frame entered: groups D + 1 on still have one.
+        template <bool Folded, int D>
+        void drain (const BlockJob& job, int frames)
+        {
+            if constexpr (D < groups - 1)
+            {
+                stepGroups<Folded, D + 1, groups - 1> (Lanes::splat<W> (0.0));
+                emit (job, frames + D, frames);
+                drain<Folded, D + 1> (job, frames);
+            }
+        }
+
         // The lane of channel 0 of group p's path A (or B) section.
         static constexpr int laneOf (int p, bool inB)
         {
@@ -268,6 +337,17 @@ namespace
         {
             const int steps = frames + groups - 1;
             const int fullFrom = groups - 1, fullTo = frames; // every group busy in [fullFrom, fullTo)
+            if (frames >= fullFrom)
+            {
+                fill<Folded, 0> (job, frames, source);
+                for (int t = fullFrom; t < fullTo; ++t)
+                {
+                    step<false, Folded> (Isa::template tile<CH> (source (t)), t, frames);
+                    emit (job, t, frames);
+                }
+                drain<Folded, 0> (job, frames);
+                return;
+            }
             const V idle = Lanes::splat<W> (0.0);
             int t = 0;
             for (; t < steps && (t < fullFrom || t >= fullTo); ++t)

@@ -16,9 +16,13 @@ enum class Present
 void make (const juce::File& file, Present what)
 {
     if (what == Present::file)
+    {
         ASSERT_TRUE (file.getParentDirectory().createDirectory() && file.replaceWithText ("%PDF-1.4"));
+    }
     else if (what == Present::folder)
+    {
         ASSERT_TRUE (file.createDirectory());
+    }
 }
 } // namespace
 

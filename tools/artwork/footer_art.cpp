@@ -29,10 +29,10 @@ namespace
 
     void drawBannerRow (juce::Graphics& g, float top, bool pressed)
     {
-        const auto ink = pressed ? pressedInk : normalInk;
-        drawMark (g, { 27.0f, top + 27.0f }, 17.0f, ink,
+        const auto rowInk = pressed ? pressedInk : normalInk;
+        drawMark (g, { 27.0f, top + 27.0f }, 17.0f, rowInk,
                   pressed ? Quill::PanelPalette::accent.brighter (0.3f) : Quill::PanelPalette::accent);
-        g.setColour (ink);
+        g.setColour (rowInk);
         g.fillPath (Text::line ("QUILLFEN", Lettering::bannerName, { 140.0f, top + 27.0f }, pictureScale));
         g.fillPath (Text::line ("AUDIO", Lettering::bannerWord, { 282.0f, top + 27.0f }, pictureScale));
     }
