@@ -211,6 +211,14 @@ namespace
             out[v] = y;
         }
 
+        // Every vector's input for this step, all taken before any vector is updated.
+        void takeInputs (V fresh, V (&x)[vectors]) const
+        {
+#pragma GCC unroll 64
+            for (int v = 0; v < vectors; ++v)
+                x[v] = input (v, fresh);
+        }
+
         // One step. While the wavefront fills or drains (Partial), a vector whose lanes lack
         // a frame is skipped: its output is read next only by lanes that lack one too.
         // Where a vector holds groups far apart, each lane is masked instead.
@@ -220,9 +228,7 @@ namespace
             // Unrolled whatever the count, so that the vectors stay in registers where
             // they fit and every other access has a fixed address.
             V x[vectors];
-#pragma GCC unroll 64
-            for (int v = 0; v < vectors; ++v)
-                x[v] = input (v, fresh);
+            takeInputs (fresh, x);
 #pragma GCC unroll 64
             for (int v = 0; v < vectors; ++v)
             {
@@ -264,9 +270,7 @@ namespace
         void stepGroups (V fresh)
         {
             V x[vectors];
-#pragma GCC unroll 64
-            for (int v = 0; v < vectors; ++v)
-                x[v] = input (v, fresh);
+            takeInputs (fresh, x);
 #pragma GCC unroll 64
             for (int v = 0; v < vectors; ++v)
             {
