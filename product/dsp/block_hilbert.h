@@ -219,9 +219,9 @@ namespace
                 x[v] = input (v, fresh);
         }
 
-        // One step. While the wavefront fills or drains (Partial), a vector whose lanes lack
-        // a frame is skipped: its output is read next only by lanes that lack one too.
-        // Where a vector holds groups far apart, each lane is masked instead.
+        // One step. In a chunk too short for the wavefront to fill (Partial steps), a vector
+        // whose lanes lack a frame is skipped: its output is read next only by lanes that
+        // lack one too. Where a vector holds groups far apart, each lane is masked instead.
         template <bool Partial, bool Folded>
         void step (V fresh, int t, int frames)
         {
@@ -341,6 +341,7 @@ namespace
         {
             const int steps = frames + groups - 1;
             const int fullFrom = groups - 1, fullTo = frames; // every group busy in [fullFrom, fullTo)
+            // Long enough for every group to be busy at some step: no step tests its frames.
             if (frames >= fullFrom)
             {
                 fill<Folded, 0> (job, frames, source);
