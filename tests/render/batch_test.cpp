@@ -32,7 +32,6 @@ juce::StringArray namesIn (const juce::File& folder)
     names.sort (false);
     return names;
 }
-
 } // namespace
 
 // Every file gets its own processor: with three files on three threads, each output

@@ -116,6 +116,7 @@ SplitRunResult runRendererSplit (const juce::StringArray& args)
     result.standardError = errors.getFile().loadFileAsString();
     return result;
 }
+
 juce::var parseJson (const juce::String& text)
 {
     juce::var parsed;
