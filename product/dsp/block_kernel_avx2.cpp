@@ -4,8 +4,7 @@
 
 #include <immintrin.h>
 
-// The block-wise path for CPUs with AVX2 and FMA (the vector maths library's AVX2
-// functions use both): four doubles per vector.
+// The block-wise path for CPUs with AVX2 and FMA: four doubles per vector.
 
 namespace Quill
 {

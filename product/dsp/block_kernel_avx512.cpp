@@ -1,8 +1,8 @@
 #include "block_kernels_x86.h"
 #include "block_pipeline.h"
+#include "vector_maths.h"
 
 #include <immintrin.h>
-#include <sleef.h>
 
 // The block-wise path for CPUs with AVX-512F: eight doubles per vector.
 
@@ -15,12 +15,13 @@ namespace
         static constexpr int width = 8;
         using V = Lanes::Vec<width>;
         static V sqrt (V x) { return _mm512_mask_sqrt_pd (x, 0xff, x); } // the unmasked form trips a false warning
-        static V log10 (V x) { return Sleef_log10d8_u10avx512f (x); }
-        static V exp (V x) { return Sleef_expd8_u10avx512f (x); }
-        static V log (V x) { return Sleef_logd8_u10avx512f (x); }
-        // 10^x, which the per-frame path takes as pow (10, x): the same function, within
-        // the library's error, for less work.
-        static V exp10 (V x) { return Sleef_exp10d8_u10avx512f (x); }
+        // Inlined, within a unit or two in the last place (see vector_maths.h), and the
+        // same bits as the narrower kernels compute.
+        static V log10 (V x) { return Lanes::commonLog<width> (x); }
+        static V exp (V x) { return Lanes::naturalExp<width> (x); }
+        static V log (V x) { return Lanes::naturalLog<width> (x); }
+        // 10^x, which the per-frame path takes as pow (10, x).
+        static V exp10 (V x) { return Lanes::exp10<width> (x); }
         // One instruction, where the compiler's generic widening goes through memory.
         template <int R>
         static V tile (Lanes::Vec<R> v)

@@ -304,6 +304,49 @@ TEST (BlockPath, NewSampleRateNewCoefficients)
         }
 }
 
+// The kernels differ only in vector width: the same operations in the same order, the vector
+// maths included, so each computes the same bits and a host may move between CPUs mid-song.
+TEST (BlockPath, KernelsAgreeBitForBit)
+{
+    const auto kernels = kernelsThisCpuRuns();
+    if (kernels.size() < 2)
+        GTEST_SKIP() << "this CPU runs fewer than two kernels";
+    Random random (4);
+    for (int session = 0; session < 12; ++session)
+    {
+        const Layout layout = layouts[session % std::size (layouts)];
+        const int prepared = 1 << (random() % 10);
+        const Settings settings = randomSettings (random);
+        const Programme programme (random, layout.ins, 20000, 48000);
+        std::vector<std::vector<double>> first;
+        for (const auto* kernel : kernels)
+        {
+            Quill::CorvaneDsp dsp (nullptr);
+            dsp.blockKernel = kernel;
+            dsp.prepareToPlay (48000, prepared, layout.ins, layout.outs);
+            for (const auto& [index, value] : settings)
+                dsp.parameterChanged (index, value);
+            std::vector<std::vector<double>> result = programme.channels;
+            result.resize ((size_t) std::max (layout.ins, layout.outs), std::vector<double> (20000));
+            for (int start = 0; start < 20000; start += prepared)
+            {
+                std::vector<double*> p;
+                for (auto& channel : result)
+                    p.push_back (channel.data() + start);
+                dsp.processDouble (std::min (prepared, 20000 - start), p.data(), p.data());
+            }
+            result.push_back ({ dsp.minGain, dsp.meterValue.load() });
+            if (first.empty())
+                first = result;
+            for (size_t c = 0; c < result.size(); ++c)
+                for (size_t n = 0; n < result[c].size(); ++n)
+                    ASSERT_TRUE (sameBits (first[c][n], result[c][n]))
+                        << kernel->name << " against " << kernels.front()->name << ", session " << session
+                        << ", channel " << c << ", frame " << n;
+        }
+    }
+}
+
 namespace
 {
 int kernelChunks = 0;
