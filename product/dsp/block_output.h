@@ -81,9 +81,17 @@ namespace
         }
     }
 
+    // min (max (v, 0), 1). The needle is almost always inside already, so that case is
+    // told from the bits (every other value, -0 and NaN included, has larger ones) by a
+    // branch the CPU predicts: the needle's frame-to-frame recursion then no longer waits
+    // for two more operations per frame.
     inline double unitClamp (double v)
     {
-        return Lanes::minOf (Lanes::maxOf (v, 0.0), 1.0);
+        unsigned long long bits;
+        __builtin_memcpy (&bits, &v, sizeof bits);
+        if (__builtin_expect (bits > 0x3ff0000000000000ULL, 0))
+            return Lanes::minOf (Lanes::maxOf (v, 0.0), 1.0);
+        return v;
     }
 
     // Writes W frames at a time and moves the needle through them.
