@@ -63,6 +63,28 @@ std::vector<std::vector<Sample>> makeInput (int channels, int frames)
     return input;
 }
 
+// The blocks' gain reductions summed in dB, without a logarithm per block: at 32-frame
+// blocks one would cost a few per cent of the figure being measured. A running product
+// of the gains, its power of two moved aside before it could leave the range.
+struct GainReductionSum
+{
+    double product = 1.0;
+    long twos = 0;
+
+    void add (double gain)
+    {
+        product *= gain;
+        if (product < 0x1p-500 || product > 0x1p500)
+        {
+            int e = 0;
+            product = std::frexp (product, &e);
+            twos += e;
+        }
+    }
+
+    double db() const { return -20.0 * (std::log10 (product) + (double) twos * std::log10 (2.0)); }
+};
+
 // per_ch_sample: processing time per channel-sample (shown with an SI prefix, "n" for ns).
 // realtime: seconds of audio processed per second. gain_reduction_db: the mean of the
 // smallest gain at block ends, showing that the case compresses.
@@ -126,7 +148,7 @@ void runSteady (benchmark::State& state, Path path, const Case& c)
         out.push_back (channel.data());
 
     int block = 0;
-    double gainReductionDb = 0.0;
+    GainReductionSum gainReduction;
     for (auto _ : state)
     {
         for (int ch = 0; ch < c.ins; ++ch)
@@ -135,10 +157,10 @@ void runSteady (benchmark::State& state, Path path, const Case& c)
             dsp->parameterChanged (index, 0.5f + 0.3f * (float) (block % 7) / 7.0f);
         process (*dsp, path, blockSize, in.data(), out.data());
         benchmark::DoNotOptimize (out[0][0]);
-        gainReductionDb -= 20.0 * std::log10 (dsp->minGain);
+        gainReduction.add (dsp->minGain);
         block = (block + 1) % blocks;
     }
-    report (state, blockSize, std::min (c.ins, c.outs), gainReductionDb);
+    report (state, blockSize, std::min (c.ins, c.outs), gainReduction.db());
 }
 
 // Digital silence after a loud passage, once every memory has decayed for minutes: the
