@@ -37,10 +37,29 @@ namespace
         int count = 0;
         bool front = false, back = false; // whether any side-chain (or other) slot moves
 
+        // Four slots per vector, the same steps as glideStep's: most chunks have no slot
+        // moving, and then this is all the per-chunk work the slots cost.
         explicit SlotMotion (const BlockJob& job)
         {
+            static_assert (slotCount % 4 == 0);
+            using V = Lanes::Vec<4>;
+            using Bits = Lanes::VectorOf<4>::bits;
+            Bits differs[slotCount / 4], any {};
+            for (int v = 0; v < slotCount / 4; ++v)
+            {
+                const V s = Lanes::load<4> (job.smoothed + 4 * v), t = Lanes::load<4> (job.targets + 4 * v);
+                const V next = s + (t - s) * job.smoothCoeff;
+                const V stepped = Lanes::magnitude<4> (t - next) <= glideArrival ? t : next;
+                Bits a, b;
+                __builtin_memcpy (&a, &stepped, sizeof a);
+                __builtin_memcpy (&b, &s, sizeof b);
+                differs[v] = a != b;
+                any |= differs[v];
+            }
+            if ((any[0] | any[1] | any[2] | any[3]) == 0)
+                return;
             for (int k = 0; k < slotCount; ++k)
-                if (! sameBits (glideStep (job.smoothed[k], job.targets[k], job.smoothCoeff), job.smoothed[k]))
+                if (differs[k / 4][k % 4] != 0)
                 {
                     moving[count++] = k;
                     (isFrontSlot (k) ? front : back) = true;
