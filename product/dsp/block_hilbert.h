@@ -2,6 +2,10 @@
 
 #include "block_job.h"
 #include "simd_lanes.h"
+#include "tiny_state.h"
+
+#include <array>
+#include <limits>
 
 // The Hilbert pair over a chunk as a wavefront. Section p of both paths, for every channel,
 // sits in one group of lanes; at step t that group works on frame t - p, taking the output
@@ -155,11 +159,35 @@ namespace
                 entrySign[v] = Lanes::load<W> (table + atSign + v * W);
         }
 
-        void save (const BlockJob& job) const
+        // 1 in the lanes that hold a section's memory, 0 in the padding lanes.
+        static constexpr auto memoryLanes = []
+        {
+            std::array<double, lanes> m {};
+            for (int lane = 0; lane < lanes; ++lane)
+                m[(std::size_t) lane] = stateSlotOf (lane) < 0 ? 0.0 : 1.0;
+            return m;
+        }();
+
+        void save (BlockJob& job) const
         {
             double states[lanes];
+            typename Lanes::VectorOf<W>::bits unfinished {};
             for (int v = 0; v < vectors; ++v)
-                Lanes::store<W> (states + v * W, state[v]);
+            {
+                V s = state[v];
+                if (job.endsBlock)
+                {
+                    // As the per-frame path leaves the memories at the end of every block.
+                    const V magnitude = Lanes::magnitude<W> (s);
+                    s = magnitude < tinyState ? Lanes::splat<W> (0.0) : s;
+                    const V memory = Lanes::load<W> (memoryLanes.data() + v * W);
+                    unfinished |= (memory != 0.0) & ~(magnitude <= std::numeric_limits<double>::max());
+                }
+                Lanes::store<W> (states + v * W, s);
+            }
+            for (int i = 0; i < W; ++i)
+                if (unfinished[i] != 0)
+                    job.finite = false;
 #pragma GCC unroll 128
             for (int lane = 0; lane < lanes; ++lane)
                 if (double* s = stateOf (job, lane))

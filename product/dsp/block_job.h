@@ -64,6 +64,12 @@ struct BlockJob
     double needle = 0.0;  // carried from chunk to chunk
     double minGain = 1.0; // of the latest frame
 
+    // Set for the chunk that ends the host's block: the kernel then flushes the Hilbert
+    // pair's tiny memories to zero as it stores them, and clears `finite` when one of them
+    // is a NaN or an infinity.
+    bool endsBlock = false;
+    bool finite = true;
+
     BlockScratch scratch;
 };
 

@@ -3,6 +3,7 @@
 #include "approximately_equal.h"
 #include "hilbert_allpass.h"
 #include "parameter_mapping.h"
+#include "tiny_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,12 +15,6 @@ namespace
     // Attack and release at the middle position of their knobs: 4.472 ms and 0.3354 s.
     constexpr double defaultAttackSeconds = 0.004472135954999578;
     constexpr double defaultReleaseSeconds = 0.33541019662496846;
-
-    // Memories below this are flushed to zero once per block. It is far below anything
-    // audible or measurable in the gain computer, yet far above the subnormal range,
-    // where slow decays would otherwise linger (rounding holds them there) and every
-    // operation on them costs many times more.
-    constexpr double tinyState = 1.0e-100;
 } // namespace
 
 CorvaneDsp::CorvaneDsp (BaseProcessor* owner)
@@ -147,8 +142,10 @@ double CorvaneDsp::getHostMeterValue (int index)
     return static_cast<double> (static_cast<float> (minGain));
 }
 
-// Flushes tiny memories to zero and reports whether all of them are still finite.
-bool CorvaneDsp::sanitiseRunningState (int ch)
+// Flushes tiny memories to zero and reports whether all of them are still finite. The
+// block path's kernels do so for the Hilbert pair's memories themselves, while they still
+// hold them in registers.
+bool CorvaneDsp::sanitiseRunningState (int ch, bool withHilbertPair)
 {
     bool finite = true;
     const auto visit = [&finite] (double& value)
@@ -169,9 +166,9 @@ bool CorvaneDsp::sanitiseRunningState (int ch)
         visit (rmsState[c]);
         visit (envelope[c]);
     }
-    for (int i = 0; i < hilbertCountA * hilbertChannels; ++i)
+    for (int i = 0; withHilbertPair && i < hilbertCountA * hilbertChannels; ++i)
         visit (hilbertStateA[(size_t) i]);
-    for (int i = 0; i < hilbertCountB * hilbertChannels; ++i)
+    for (int i = 0; withHilbertPair && i < hilbertCountB * hilbertChannels; ++i)
         visit (hilbertStateB[(size_t) i]);
 
     if (! std::isfinite (meterValue.load (std::memory_order_relaxed)))

@@ -114,7 +114,7 @@ private:
     void levelsOverThreshold (int ch, const Frame& detected, double avg, Frame& over);
     void staticCurveGains (int ch, const Frame& over, Frame& gains);
     void advanceNeedle (int32_t mode, double peakIn, double peakOut);
-    bool sanitiseRunningState (int ch);
+    bool sanitiseRunningState (int ch, bool withHilbertPair);
 
     bool prepared = false;
     ChannelRoute route;                              // of the prepared layout

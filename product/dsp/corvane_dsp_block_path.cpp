@@ -112,13 +112,16 @@ void CorvaneDsp::processBlocks (int numSamples, const Sample* const* inputs, Sam
             blockKernel->processDouble (args...);
     };
     for (int start = 0; start < numSamples; start += blockScratch.capacity)
+    {
+        job.endsBlock = start + blockScratch.capacity >= numSamples;
         process (job, start, std::min (blockScratch.capacity, numSamples - start), inputs, outputs);
+    }
     repeatFirstOutput (numSamples, outputs);
 
     minGain = job.minGain;
     meterValue.store (job.needle, std::memory_order_relaxed);
     // A NaN or infinity that got into a memory would stay there for good.
-    if (! sanitiseRunningState (ch))
+    if (! sanitiseRunningState (ch, false) || ! job.finite)
         resetRunningState();
 }
 } // namespace Quill

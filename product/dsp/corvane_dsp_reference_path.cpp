@@ -40,7 +40,7 @@ void CorvaneDsp::processFrames (int numSamples, const Sample* const* inputs, Sam
     repeatFirstOutput (numSamples, outputs);
 
     // A NaN or infinity that got into a memory would stay there for good.
-    if (! sanitiseRunningState (ch))
+    if (! sanitiseRunningState (ch, true))
         resetRunningState();
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -302,6 +303,44 @@ TEST (BlockPath, NewSampleRateNewCoefficients)
             }
             EXPECT_LE (pair.output.relative, 1e-12) << kernel->name;
         }
+}
+
+// A NaN or an infinity that got into one memory resets them all at the end of the block,
+// and a tiny one is flushed to zero, as the per-frame path does. The kernels check the
+// Hilbert pair's memories themselves, so those are spoilt here on their own, with the other
+// detectors too: with those, nothing else carries the NaN on.
+TEST (BlockPath, SpoiltMemoriesAreSettledAsTheReferenceSettlesThem)
+{
+    const double spoilers[] = { std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                                -1e-200 };
+    for (const auto* kernel : kernelsThisCpuRuns())
+        for (const Layout layout : { Layout { 2, 2 }, Layout { 1, 1 } })
+            for (int detector = 0; detector < Quill::DetectorMode::count; ++detector)
+                for (const double spoiler : spoilers)
+                {
+                    Random random (5);
+                    Pair<double> pair (48000, 64, layout, kernel);
+                    pair.apply ({ { Param::detector, (float) detector } });
+                    char where[64];
+                    std::snprintf (where, sizeof where, "%s detector %d spoilt with %g", kernel->name, detector,
+                                   spoiler);
+                    pair.where = where;
+                    // Silence after the first block, so that a tiny memory stays tiny unless flushed.
+                    Programme programme (random, layout.ins, 1024, 48000);
+                    for (auto& channel : programme.channels)
+                        std::fill (channel.begin() + 100, channel.end(), 0.0);
+                    pair.process (programme, 0, 100, layout.outs);
+                    const int memories = pair.reference.hilbertCountA * pair.reference.hilbertChannels;
+                    for (auto* dsp : { &pair.reference, &pair.block })
+                    {
+                        dsp->hilbertStateA[(size_t) (memories - 1)] = spoiler;
+                        dsp->hilbertStateB[0] = spoiler;
+                    }
+                    for (int start = 100; start < 1024 && ! ::testing::Test::HasFatalFailure(); start += 150)
+                        pair.process (programme, start, std::min (150, 1024 - start), layout.outs);
+                    if (::testing::Test::HasFatalFailure())
+                        return;
+                }
 }
 
 // The kernels differ only in vector width: the same operations in the same order, the vector
