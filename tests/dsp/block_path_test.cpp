@@ -369,9 +369,9 @@ TEST (BlockPath, KernelsAgreeBitForBit)
             result.resize ((size_t) std::max (layout.ins, layout.outs), std::vector<double> (20000));
             for (int start = 0; start < 20000; start += prepared)
             {
-                std::vector<double*> p;
-                for (auto& channel : result)
-                    p.push_back (channel.data() + start);
+                std::vector<double*> p (result.size());
+                for (size_t c = 0; c < result.size(); ++c)
+                    p[c] = result[c].data() + start;
                 dsp.processDouble (std::min (prepared, 20000 - start), p.data(), p.data());
             }
             result.push_back ({ dsp.minGain, dsp.meterValue.load() });
