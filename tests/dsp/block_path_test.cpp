@@ -344,7 +344,7 @@ TEST (BlockPath, SpoiltMemoriesAreSettledAsTheReferenceSettlesThem)
 }
 
 // The kernels differ only in vector width: the same operations in the same order, the vector
-// maths included, so each computes the same bits and a host may move between CPUs mid-song.
+// maths included, so a mix renders to the same bits on any x86-64 CPU.
 TEST (BlockPath, KernelsAgreeBitForBit)
 {
     const auto kernels = kernelsThisCpuRuns();
