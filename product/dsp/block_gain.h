@@ -116,7 +116,7 @@ namespace
         template <int R>
         void softExponential (int lane, int) const
         {
-            Lanes::store<W> (m.gain + lane, Isa::exp (Lanes::load<W> (m.level + lane) / 3.0));
+            Lanes::store<W> (m.gain + lane, Isa::exp (Lanes::load<W> (m.level + lane) * (1.0 / 3.0)));
         }
 
         // Gain in dB over 20, in place of the exponential.
@@ -129,7 +129,7 @@ namespace
             const V knee = slots.template lanes<W, R> (Slot::knee, at);
             const V slope = slots.template lanes<W, R> (Slot::slope, at);
             const V gainDb = (soft + (hard - soft) * knee) * slope;
-            Lanes::store<W> (m.gain + lane, gainDb / 20.0);
+            Lanes::store<W> (m.gain + lane, gainDb * 0.05);
         }
 
         // The linear gain, in place of its exponent.
