@@ -19,14 +19,27 @@ namespace Quill::BlockPath
 {
 namespace
 {
-    template <class Isa, int CH, int K, class Slots>
-    QUILL_STAGE void filterSideChainWith (BlockJob& job, const Slots& slots, int frames)
+    template <class Isa, int CH, int K, class Filters, class Slots>
+    QUILL_STAGE void filterSideChainThrough (BlockJob& job, Filters& filters, int frames)
     {
-        SideChainFilters<CH, Slots> filters (job, slots, frames);
         HilbertWavefront<Isa, CH, K> wavefront (job);
         wavefront.run (job, frames, filters);
         wavefront.save (job);
         filters.save (job);
+    }
+
+    template <class Isa, int CH, int K, class Slots>
+    void filterSideChainWith (BlockJob& job, const Slots& slots, int frames)
+    {
+        if constexpr (Slots::steady)
+            if (SwitchedOffCuts<CH, Slots>::template applyTo<Isa::width> (job, slots, frames))
+            {
+                SwitchedOffCuts<CH, Slots> filters (job, slots);
+                filterSideChainThrough<Isa, CH, K, SwitchedOffCuts<CH, Slots>, Slots> (job, filters, frames);
+                return;
+            }
+        SideChainFilters<CH, Slots> filters (job, slots, frames);
+        filterSideChainThrough<Isa, CH, K, SideChainFilters<CH, Slots>, Slots> (job, filters, frames);
     }
 
     // Side-chain filters, mean square and Hilbert pair, for the design's pole-pair count.

@@ -31,6 +31,42 @@ namespace
             p[c * stride] = Lanes::lane<CH> (v, c);
     }
 
+    // Whether v is +0 or a normal number. A switched-off cut passes exactly these through
+    // unchanged with its memories staying +0; -0, subnormals (zero to a CPU that flushes
+    // denormals), infinities and NaN may change the output's or a memory's bits.
+    inline bool passesUnchanged (double v)
+    {
+        const double m = Lanes::magnitude<1> (v);
+        return (m >= 0x1p-1022 && m <= 0x1.fffffffffffffp1023) || sameBits (v, 0.0);
+    }
+
+    // Whether every one of count values passes a switched-off cut unchanged; W at a time,
+    // the common case taking no branch per value. Floating-point comparisons and bit masks
+    // only: SSE2 has no 64-bit integer comparison, and the compiler would test such a
+    // comparison's lanes one by one, with a branch each.
+    template <int W>
+    inline bool allPassUnchanged (const double* p, int count)
+    {
+        using V = Lanes::Vec<W>;
+        using Bits = typename Lanes::VectorOf<W>::bits;
+        Bits fails {};
+        int i = 0;
+        for (; i + W <= count; i += W)
+        {
+            const V v = Lanes::load<W> (p + i), m = Lanes::magnitude<W> (v);
+            Bits bits;
+            __builtin_memcpy (&bits, &v, sizeof bits);
+            const Bits zero = v == 0.0;
+            fails |= ~(((m >= 0x1p-1022) & (m <= 0x1.fffffffffffffp1023)) | zero) | (zero & bits);
+        }
+        bool passes = true;
+        for (int j = 0; j < W; ++j)
+            passes = passes && fails[j] == 0;
+        for (; i < count; ++i)
+            passes = passes && passesUnchanged (p[i]);
+        return passes;
+    }
+
     // Transposed direct form II, as processBiquad runs it, on vectors of lanes.
     template <typename V, typename Coefficient>
     inline V biquadStep (const Coefficient* c, V& s1, V& s2, V x)
@@ -86,6 +122,7 @@ namespace
     // one vector, lanes [0, CH) the low cut and [CH, 2 CH) the high cut, the high cut one
     // frame behind: while the low cut takes in frame t + 1, the high cut takes in the low
     // cut's output of frame t. Each lane still runs its own filter over its frames in order.
+
     template <int CH, class Slots>
     struct PackedCuts : SideChainTail<CH, Slots>
     {
@@ -154,6 +191,46 @@ namespace
             const C f = finish (t, previousSource, Lanes::highHalf<2 * CH> (y));
             previousSource = s;
             return f;
+        }
+    };
+
+    // Both cuts switched off (the identity, 1 0 0 0 0) with all their memories +0 pass every
+    // source value that is +0 or normal through unchanged and keep their memories +0, as
+    // their steps would, operation for operation. For a chunk whose sources are all such
+    // values this stands in for the cuts: the default settings run no filter recursion.
+    template <int CH, class Slots>
+    struct SwitchedOffCuts : SideChainTail<CH, Slots>
+    {
+        using C = ChannelLanes<CH>;
+
+        SwitchedOffCuts (const BlockJob& job, const Slots& s)
+            : SideChainTail<CH, Slots> (job, s)
+        {
+        }
+
+        // Whether it stands in for the cuts over this chunk; W is the vector width to check with.
+        template <int W>
+        static bool applyTo (const BlockJob& job, const Slots& s, int frames)
+        {
+            bool off = true;
+            for (std::size_t k = 0; k < 5; ++k)
+            {
+                const double identity = k == 0 ? 1.0 : 0.0;
+                off = off && sameBits (s.at (Slot::lowCut + k, 0), identity)
+                    && sameBits (s.at (Slot::highCut + k, 0), identity);
+            }
+            for (int i = 0; i < 2 * CH; ++i)
+                off = off && sameBits (job.lowCutState[i], 0.0) && sameBits (job.highCutState[i], 0.0);
+            const double key = s.at (Slot::extSideChain, 0);
+            if (! off || (key != 0.0 && key != 1.0))
+                return false;
+            return allPassUnchanged<W> (key == 1.0 ? job.scratch.key : job.scratch.own, frames * CH);
+        }
+
+        C operator() (int t)
+        {
+            const C s = this->source (t);
+            return this->finish (t, s, s);
         }
     };
 

@@ -1,4 +1,5 @@
 #include "compressor_rig.h"
+#include "denormals_flushed.h"
 #include "kernels_this_cpu_runs.h"
 
 #include <gtest/gtest.h>
@@ -133,6 +134,7 @@ struct Pair
     Quill::CorvaneDsp reference { nullptr }, block { nullptr };
     Worst output, gain, needle;
     std::string where;
+    bool sameOutputBits = false; // where no gain reaches the outputs (the side chain heard)
 
     Pair (double fs, int preparedBlock, Layout layout, const Quill::BlockKernel* kernel)
     {
@@ -184,6 +186,8 @@ struct Pair
                 const double x = c < ins ? in.channels[(size_t) c][(size_t) (start + n)] : 0.0;
                 const double ra = (double) a[(size_t) c][(size_t) n], rb = (double) b[(size_t) c][(size_t) n];
                 ASSERT_EQ (std::isnan (ra), std::isnan (rb)) << where << " channel " << c << " frame " << start + n;
+                if (sameOutputBits)
+                    ASSERT_TRUE (sameBits (ra, rb)) << where << " channel " << c << " frame " << start + n;
                 if constexpr (sizeof (Sample) == sizeof (float))
                 {
                     ASSERT_TRUE (withinOneFloatStep (a[(size_t) c][(size_t) n], b[(size_t) c][(size_t) n]))
@@ -341,6 +345,72 @@ TEST (BlockPath, SpoiltMemoriesAreSettledAsTheReferenceSettlesThem)
                     if (::testing::Test::HasFatalFailure())
                         return;
                 }
+}
+
+// With both cuts switched off, the kernels skip the cuts' steps for a chunk whose side
+// chain holds only +0 and normal values, while the memories are +0. Everything else must
+// still take the steps: -0, subnormals (zero to a CPU that flushes them), infinities and
+// NaN in the side chain, or a memory that is not +0. Each case puts one of them into
+// otherwise plain input, keyed by the main inputs or by the side-chain inputs. Most of
+// them leave a trace only in the filtered side chain itself (a zero's sign; a NaN poisons
+// the other paths anyway), so "SC Listen" is on and the side chain heard is compared bit
+// for bit; the spoilers also end blocks, where the memories are compared.
+namespace
+{
+void compareSwitchedOffCuts (const char* mode)
+{
+    const double spoilers[] = { -0.0, 1e-310, -1e-310, std::numeric_limits<double>::infinity(),
+                                std::numeric_limits<double>::quiet_NaN() };
+    const struct
+    {
+        Layout layout;
+        float extSideChain;
+    } keyings[] = { { { 2, 2 }, 0.0f }, { { 1, 1 }, 0.0f }, { { 4, 2 }, 1.0f }, { { 2, 1 }, 1.0f } };
+    for (const auto* kernel : kernelsThisCpuRuns())
+        for (const auto& keying : keyings)
+            for (const double spoiler : spoilers)
+                for (const bool inMemory : { false, true })
+                {
+                    Random random (6);
+                    Pair<double> pair (48000, 64, keying.layout, kernel);
+                    pair.apply ({ { Param::extSc, keying.extSideChain }, { Param::scListen, 1.0f } });
+                    for (auto* dsp : { &pair.reference, &pair.block }) // the switches settle at once
+                        dsp->prepareToPlay (48000, 64, keying.layout.ins, keying.layout.outs);
+                    char where[112];
+                    std::snprintf (where, sizeof where, "%s %s %d/%d, %g %s", kernel->name, mode, keying.layout.ins,
+                                   keying.layout.outs, spoiler, inMemory ? "in a memory" : "in the side chain");
+                    pair.where = where;
+                    pair.sameOutputBits = true;
+                    Programme programme (random, keying.layout.ins, 1024, 48000);
+                    for (auto& channel : programme.channels)
+                        for (double& x : channel)
+                            x = std::isnormal (x) || sameBits (x, 0.0) ? x : 0.25;
+                    const int keyed = keying.extSideChain == 0.0f ? 0 : keying.layout.ins - 1;
+                    // Blocks of an odd length, so that the last frames are checked one by one.
+                    constexpr int block = 61;
+                    if (! inMemory)
+                        for (const int n : { 2 * block - 1, 400, 7 * block - 1 })
+                            programme.channels[(size_t) keyed][(size_t) n] = spoiler;
+                    for (int start = 0; start < 1024 && ! ::testing::Test::HasFatalFailure(); start += block)
+                    {
+                        if (inMemory && (start == 2 * block || start == 7 * block))
+                            for (auto* dsp : { &pair.reference, &pair.block })
+                                dsp->highCutState[0][1] = dsp->lowCutState[0][0] = spoiler;
+                        pair.process (programme, start, std::min (block, 1024 - start), keying.layout.outs);
+                    }
+                    if (::testing::Test::HasFatalFailure())
+                        return;
+                }
+}
+} // namespace
+
+TEST (BlockPath, SwitchedOffCutsPassOnlyWhatTheirStepsPassUnchanged)
+{
+    compareSwitchedOffCuts ("");
+    if (! DenormalsFlushed::available || ::testing::Test::HasFatalFailure())
+        return;
+    const DenormalsFlushed flushed;
+    compareSwitchedOffCuts ("denormals flushed");
 }
 
 // The kernels differ only in vector width: the same operations in the same order, the vector
