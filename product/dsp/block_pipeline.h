@@ -32,11 +32,14 @@ namespace
     void filterSideChainWith (BlockJob& job, const Slots& slots, int frames)
     {
         if constexpr (Slots::steady)
-            if (SwitchedOffCuts<CH, Slots>::template applyTo<Isa::width> (job, slots, frames))
+            if (SwitchedOffCuts<CH, Slots>::switchedOff (job, slots))
             {
                 SwitchedOffCuts<CH, Slots> filters (job, slots);
-                filterSideChainThrough<Isa, CH, K, SwitchedOffCuts<CH, Slots>, Slots> (job, filters, frames);
-                return;
+                if (filters.template filterAhead<Isa::width> (frames))
+                {
+                    filterSideChainThrough<Isa, CH, K, SwitchedOffCuts<CH, Slots>, Slots> (job, filters, frames);
+                    return;
+                }
             }
         SideChainFilters<CH, Slots> filters (job, slots, frames);
         filterSideChainThrough<Isa, CH, K, SideChainFilters<CH, Slots>, Slots> (job, filters, frames);

@@ -40,33 +40,6 @@ namespace
         return (m >= 0x1p-1022 && m <= 0x1.fffffffffffffp1023) || sameBits (v, 0.0);
     }
 
-    // Whether every one of count values passes a switched-off cut unchanged; W at a time,
-    // the common case taking no branch per value. Floating-point comparisons and bit masks
-    // only: SSE2 has no 64-bit integer comparison, and the compiler would test such a
-    // comparison's lanes one by one, with a branch each.
-    template <int W>
-    inline bool allPassUnchanged (const double* p, int count)
-    {
-        using V = Lanes::Vec<W>;
-        using Bits = typename Lanes::VectorOf<W>::bits;
-        Bits fails {};
-        int i = 0;
-        for (; i + W <= count; i += W)
-        {
-            const V v = Lanes::load<W> (p + i), m = Lanes::magnitude<W> (v);
-            Bits bits;
-            __builtin_memcpy (&bits, &v, sizeof bits);
-            const Bits zero = v == 0.0;
-            fails |= ~(((m >= 0x1p-1022) & (m <= 0x1.fffffffffffffp1023)) | zero) | (zero & bits);
-        }
-        bool passes = true;
-        for (int j = 0; j < W; ++j)
-            passes = passes && fails[j] == 0;
-        for (; i < count; ++i)
-            passes = passes && passesUnchanged (p[i]);
-        return passes;
-    }
-
     // Transposed direct form II, as processBiquad runs it, on vectors of lanes.
     template <typename V, typename Coefficient>
     inline V biquadStep (const Coefficient* c, V& s1, V& s2, V x)
@@ -109,10 +82,16 @@ namespace
         C finish (int t, C s, C v)
         {
             const C f = crossfade (v, s - v, slots.at (Slot::invert, t));
-            meanSquare = meanSquare + (f * f - meanSquare) * msCoeff;
             Lanes::store<CH> (m.filtered + t * CH, f);
-            Lanes::store<CH> (m.meanSquare + t * CH, meanSquare);
+            measure (t, f);
             return f;
+        }
+
+        // The mean square after frame t, whose filtered side chain is f, stored.
+        void measure (int t, C f)
+        {
+            meanSquare = meanSquare + (f * f - meanSquare) * msCoeff;
+            Lanes::store<CH> (m.meanSquare + t * CH, meanSquare);
         }
 
         void save (BlockJob& job) const { scatterChannels<CH> (job.meanSquareState, 1, meanSquare); }
@@ -197,20 +176,21 @@ namespace
     // Both cuts switched off (the identity, 1 0 0 0 0) with all their memories +0 pass every
     // source value that is +0 or normal through unchanged and keep their memories +0, as
     // their steps would, operation for operation. For a chunk whose sources are all such
-    // values this stands in for the cuts: the default settings run no filter recursion.
+    // values this stands in for the cuts: the default settings run no filter recursion, and
+    // the source and the inversion run ahead over whole vectors.
     template <int CH, class Slots>
     struct SwitchedOffCuts : SideChainTail<CH, Slots>
     {
         using C = ChannelLanes<CH>;
+        using SideChainTail<CH, Slots>::m;
+        using SideChainTail<CH, Slots>::slots;
 
         SwitchedOffCuts (const BlockJob& job, const Slots& s)
             : SideChainTail<CH, Slots> (job, s)
         {
         }
 
-        // Whether it stands in for the cuts over this chunk; W is the vector width to check with.
-        template <int W>
-        static bool applyTo (const BlockJob& job, const Slots& s, int frames)
+        static bool switchedOff (const BlockJob& job, const Slots& s)
         {
             bool off = true;
             for (std::size_t k = 0; k < 5; ++k)
@@ -221,16 +201,49 @@ namespace
             }
             for (int i = 0; i < 2 * CH; ++i)
                 off = off && sameBits (job.lowCutState[i], 0.0) && sameBits (job.highCutState[i], 0.0);
-            const double key = s.at (Slot::extSideChain, 0);
-            if (! off || (key != 0.0 && key != 1.0))
-                return false;
-            return allPassUnchanged<W> (key == 1.0 ? job.scratch.key : job.scratch.own, frames * CH);
+            return off;
+        }
+
+        // The chunk's filtered side chain, W lanes at a time, and whether every source value
+        // passes the cuts unchanged (when not, the cuts must run after all). Floating-point
+        // comparisons and bit masks only: SSE2 has no 64-bit integer comparison, and the
+        // compiler would test such a comparison's lanes one by one, with a branch each.
+        template <int W>
+        bool filterAhead (int frames) const
+        {
+            using V = Lanes::Vec<W>;
+            using Bits = typename Lanes::VectorOf<W>::bits;
+            const double key = slots.at (Slot::extSideChain, 0), invert = slots.at (Slot::invert, 0);
+            const int count = frames * CH;
+            Bits fails {};
+            int i = 0;
+            for (; i + W <= count; i += W)
+            {
+                const V s = crossfade (Lanes::load<W> (m.own + i), Lanes::load<W> (m.key + i), key);
+                const V magnitude = Lanes::magnitude<W> (s);
+                Bits bits;
+                __builtin_memcpy (&bits, &s, sizeof bits);
+                const Bits zero = s == 0.0;
+                fails |= ~(((magnitude >= 0x1p-1022) & (magnitude <= 0x1.fffffffffffffp1023)) | zero) | (zero & bits);
+                Lanes::store<W> (m.filtered + i, crossfade (s, s - s, invert));
+            }
+            bool passes = true;
+            for (int j = 0; j < W; ++j)
+                passes = passes && fails[j] == 0;
+            for (; i < count; ++i)
+            {
+                const double s = crossfade (m.own[i], m.key[i], key);
+                passes = passes && passesUnchanged (s);
+                m.filtered[i] = crossfade (s, s - s, invert);
+            }
+            return passes;
         }
 
         C operator() (int t)
         {
-            const C s = this->source (t);
-            return this->finish (t, s, s);
+            const C f = Lanes::load<CH> (m.filtered + t * CH);
+            this->measure (t, f);
+            return f;
         }
     };
 

@@ -351,10 +351,10 @@ TEST (BlockPath, SpoiltMemoriesAreSettledAsTheReferenceSettlesThem)
 // chain holds only +0 and normal values, while the memories are +0. Everything else must
 // still take the steps: -0, subnormals (zero to a CPU that flushes them), infinities and
 // NaN in the side chain, or a memory that is not +0. Each case puts one of them into
-// otherwise plain input, keyed by the main inputs or by the side-chain inputs. Most of
-// them leave a trace only in the filtered side chain itself (a zero's sign; a NaN poisons
-// the other paths anyway), so "SC Listen" is on and the side chain heard is compared bit
-// for bit; the spoilers also end blocks, where the memories are compared.
+// otherwise plain input, keyed by the main inputs or by the side-chain inputs, inverted or
+// not. Most of them leave a trace only in the filtered side chain itself (a zero's sign; a
+// NaN poisons the other paths anyway), so "SC Listen" is on and the side chain heard is
+// compared bit for bit; the spoilers also end blocks, where the memories are compared.
 namespace
 {
 void compareSwitchedOffCuts (const char* mode)
@@ -364,8 +364,9 @@ void compareSwitchedOffCuts (const char* mode)
     const struct
     {
         Layout layout;
-        float extSideChain;
-    } keyings[] = { { { 2, 2 }, 0.0f }, { { 1, 1 }, 0.0f }, { { 4, 2 }, 1.0f }, { { 2, 1 }, 1.0f } };
+        float extSideChain, invert;
+    } keyings[] = { { { 2, 2 }, 0.0f, 0.0f }, { { 1, 1 }, 0.0f, 0.0f }, { { 4, 2 }, 1.0f, 0.0f },
+                    { { 2, 1 }, 1.0f, 0.0f }, { { 2, 2 }, 0.0f, 1.0f }, { { 1, 1 }, 0.0f, 1.0f } };
     for (const auto* kernel : kernelsThisCpuRuns())
         for (const auto& keying : keyings)
             for (const double spoiler : spoilers)
@@ -373,12 +374,15 @@ void compareSwitchedOffCuts (const char* mode)
                 {
                     Random random (6);
                     Pair<double> pair (48000, 64, keying.layout, kernel);
-                    pair.apply ({ { Param::extSc, keying.extSideChain }, { Param::scListen, 1.0f } });
+                    pair.apply ({ { Param::extSc, keying.extSideChain },
+                                  { Param::scFilterInvert, keying.invert },
+                                  { Param::scListen, 1.0f } });
                     for (auto* dsp : { &pair.reference, &pair.block }) // the switches settle at once
                         dsp->prepareToPlay (48000, 64, keying.layout.ins, keying.layout.outs);
                     char where[112];
-                    std::snprintf (where, sizeof where, "%s %s %d/%d, %g %s", kernel->name, mode, keying.layout.ins,
-                                   keying.layout.outs, spoiler, inMemory ? "in a memory" : "in the side chain");
+                    std::snprintf (where, sizeof where, "%s %s %d/%d, inverted %g, %g %s", kernel->name, mode,
+                                   keying.layout.ins, keying.layout.outs, (double) keying.invert, spoiler,
+                                   inMemory ? "in a memory" : "in the side chain");
                     pair.where = where;
                     pair.sameOutputBits = true;
                     Programme programme (random, keying.layout.ins, 1024, 48000);
