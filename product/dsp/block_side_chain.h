@@ -101,7 +101,6 @@ namespace
     // one vector, lanes [0, CH) the low cut and [CH, 2 CH) the high cut, the high cut one
     // frame behind: while the low cut takes in frame t + 1, the high cut takes in the low
     // cut's output of frame t. Each lane still runs its own filter over its frames in order.
-
     template <int CH, class Slots>
     struct PackedCuts : SideChainTail<CH, Slots>
     {
