@@ -56,7 +56,7 @@ namespace
         {
             const V d = detectorLevels<Isa, Mode> (m, first);
             const V avg = channelSums<W, CH> (d) * job.inverseChannels;
-            const V link = slots.template lanes<W, CH> (Slot::link, first);
+            const auto link = slots.template position<W, CH> (Slot::link, first);
             Lanes::store<W> (m.level + first, crossfade (d, avg, link));
         }
     }

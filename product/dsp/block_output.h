@@ -23,9 +23,9 @@ namespace
         using V = Lanes::Vec<W>;
         const V x = Lanes::load<W> (m.own + first);
         const V wet = (slots.template lanes<W, CH> (Slot::makeUpGain, first) * Lanes::load<W> (m.gain + first)) * x;
-        const V y = crossfade (x, wet, slots.template lanes<W, CH> (Slot::mix, first));
-        heard = crossfade (y, Lanes::load<W> (m.filtered + first), slots.template lanes<W, CH> (Slot::listen, first));
-        return crossfade (x, heard, slots.template lanes<W, CH> (Slot::power, first));
+        const V y = crossfade (x, wet, slots.template position<W, CH> (Slot::mix, first));
+        heard = crossfade (y, Lanes::load<W> (m.filtered + first), slots.template position<W, CH> (Slot::listen, first));
+        return crossfade (x, heard, slots.template position<W, CH> (Slot::power, first));
     }
 
     // Channel c's W frames out of CH vectors of interleaved lanes.

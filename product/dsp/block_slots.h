@@ -141,6 +141,13 @@ namespace
         {
             return Lanes::splat<N> (value[k]);
         }
+
+        // A crossfade's position over N lanes: one value for them all.
+        template <int N, int R>
+        double position (int k, int) const
+        {
+            return value[k];
+        }
     };
 
     // Slot values while some slot glides: one value per frame, stored by glideSlots.
@@ -162,6 +169,12 @@ namespace
         Lanes::Vec<N> lanes (int k, int at) const
         {
             return Lanes::loadRepeated<N, R> (frames + k * stride + at / R);
+        }
+
+        template <int N, int R>
+        Lanes::Vec<N> position (int k, int at) const
+        {
+            return lanes<N, R> (k, at);
         }
     };
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <type_traits>
 
 // The two blends every gliding value goes through, for lone doubles and for the block
 // path's vectors alike. Internal linkage: each instruction-set unit keeps its own copy.
@@ -15,8 +16,21 @@ namespace
     template <typename V, typename T>
     inline V crossfade (V a, V b, T t)
     {
-        const V mixed = a + (b - a) * t;
-        return t == 0.0 ? a : (t == 1.0 ? b : mixed);
+        if constexpr (std::is_same_v<T, double> && ! std::is_same_v<V, double>)
+        {
+            // One position for a whole vector: the ends are told by a branch, which stays
+            // the same over a chunk, instead of by two comparisons and blends per vector.
+            if (t == 0.0)
+                return a;
+            if (t == 1.0)
+                return b;
+            return a + (b - a) * t;
+        }
+        else
+        {
+            const V mixed = a + (b - a) * t;
+            return t == 0.0 ? a : (t == 1.0 ? b : mixed);
+        }
     }
 
     // A glide ends once it is this close to its target: a switched slot then holds exactly
