@@ -24,7 +24,8 @@ namespace
         const V x = Lanes::load<W> (m.own + first);
         const V wet = (slots.template lanes<W, CH> (Slot::makeUpGain, first) * Lanes::load<W> (m.gain + first)) * x;
         const V y = crossfade (x, wet, slots.template position<W, CH> (Slot::mix, first));
-        heard = crossfade (y, Lanes::load<W> (m.filtered + first), slots.template position<W, CH> (Slot::listen, first));
+        heard =
+            crossfade (y, Lanes::load<W> (m.filtered + first), slots.template position<W, CH> (Slot::listen, first));
         return crossfade (x, heard, slots.template position<W, CH> (Slot::power, first));
     }
 
