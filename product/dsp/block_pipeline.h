@@ -20,12 +20,15 @@ namespace Quill::BlockPath
 namespace
 {
     template <class Isa, int CH, int K, class Filters, class Slots>
-    QUILL_STAGE void filterSideChainThrough (BlockJob& job, Filters& filters, int frames)
+    QUILL_STAGE void filterSideChainThrough (BlockJob& job, const Filters& filters, int frames)
     {
+        // A copy of the filters' own, which nothing else can reach: its pointers and
+        // memories then stay in registers across the loop's stores.
+        Filters local (filters);
         HilbertWavefront<Isa, CH, K> wavefront (job);
-        wavefront.run (job, frames, filters);
+        wavefront.run (job, frames, local);
         wavefront.save (job);
-        filters.save (job);
+        local.save (job);
     }
 
     template <class Isa, int CH, int K, class Slots>
