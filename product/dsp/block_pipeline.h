@@ -22,8 +22,8 @@ namespace
     template <class Isa, int CH, int K, class Filters, class Slots>
     QUILL_STAGE void filterSideChainThrough (BlockJob& job, const Filters& filters, int frames)
     {
-        // A copy of the filters' own, which nothing else can reach: its pointers and
-        // memories then stay in registers across the loop's stores.
+        // The loop's own copy of the filters, which nothing else can reach: their pointers
+        // and memories then stay in registers across the loop's stores.
         Filters local (filters);
         HilbertWavefront<Isa, CH, K> wavefront (job);
         wavefront.run (job, frames, local);
