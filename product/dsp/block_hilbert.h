@@ -46,6 +46,9 @@ namespace
         V a1[vectors], b0[vectors], b1[vectors], entrySign[entryVectors];
         V state[vectors], out[vectors], group[vectors];
         bool folded = true;
+        // Where the last sections' outputs go: held here, so that they stay in registers.
+        double* const pathA;
+        double* const pathB;
 
         static constexpr int laneGroup (int lane)
         {
@@ -134,6 +137,8 @@ namespace
         }
 
         explicit HilbertWavefront (const BlockJob& job)
+            : pathA (job.scratch.pathA)
+            , pathB (job.scratch.pathB)
         {
             double* table = job.scratch.hilbertLanes;
             if (table[0] != key)
@@ -318,25 +323,25 @@ namespace
 
         // Fill step T: groups 0 to T take frames T down to 0.
         template <bool Folded, int T, class Source>
-        void fill (const BlockJob& job, int frames, Source& source)
+        void fill (int frames, Source& source)
         {
             if constexpr (T < groups - 1)
             {
                 stepGroups<Folded, 0, T> (Isa::template tile<CH> (source (T)));
-                emit (job, T, frames);
-                fill<Folded, T + 1> (job, frames, source);
+                emit (T, frames);
+                fill<Folded, T + 1> (frames, source);
             }
         }
 
         // Drain step D, after the chunk's last frame entered: groups D + 1 on still have one.
         template <bool Folded, int D>
-        void drain (const BlockJob& job, int frames)
+        void drain (int frames)
         {
             if constexpr (D < groups - 1)
             {
                 stepGroups<Folded, D + 1, groups - 1> (Lanes::splat<W> (0.0));
-                emit (job, frames + D, frames);
-                drain<Folded, D + 1> (job, frames);
+                emit (frames + D, frames);
+                drain<Folded, D + 1> (frames);
             }
         }
 
@@ -351,34 +356,36 @@ namespace
         }
 
         // Stores the last sections' outputs of the frames that leave the chunk's paths now.
-        void emit (const BlockJob& job, int t, int frames) const
+        // While every group is busy, both paths have a frame leaving: nothing to test.
+        template <bool Busy = false>
+        void emit (int t, int frames) const
         {
             constexpr int laneA = laneOf (countA - 1, false), laneB = laneOf (countB - 1, true);
             const int frameA = t - (countA - 1), frameB = t - (countB - 1);
-            if (frameA >= 0 && frameA < frames)
+            if (Busy || (frameA >= 0 && frameA < frames))
                 for (int c = 0; c < CH; ++c)
-                    job.scratch.pathA[frameA * CH + c] = out[(laneA + c) / W][(laneA + c) % W];
-            if (frameB >= 0 && frameB < frames)
+                    pathA[frameA * CH + c] = out[(laneA + c) / W][(laneA + c) % W];
+            if (Busy || (frameB >= 0 && frameB < frames))
                 for (int c = 0; c < CH; ++c)
-                    job.scratch.pathB[frameB * CH + c] = out[(laneB + c) / W][(laneB + c) % W];
+                    pathB[frameB * CH + c] = out[(laneB + c) / W][(laneB + c) % W];
         }
 
         // Steps through the chunk, taking frame t's side chain from source (t) as it enters.
         template <bool Folded, class Source>
-        void runAs (const BlockJob& job, int frames, Source& source)
+        void runAs (int frames, Source& source)
         {
             const int steps = frames + groups - 1;
             const int fullFrom = groups - 1, fullTo = frames; // every group busy in [fullFrom, fullTo)
             // Long enough for every group to be busy at some step: no step tests its frames.
             if (frames >= fullFrom)
             {
-                fill<Folded, 0> (job, frames, source);
+                fill<Folded, 0> (frames, source);
                 for (int t = fullFrom; t < fullTo; ++t)
                 {
                     step<false, Folded> (Isa::template tile<CH> (source (t)), t, frames);
-                    emit (job, t, frames);
+                    emit<true> (t, frames);
                 }
-                drain<Folded, 0> (job, frames);
+                drain<Folded, 0> (frames);
                 return;
             }
             const V idle = Lanes::splat<W> (0.0);
@@ -386,27 +393,27 @@ namespace
             for (; t < steps && (t < fullFrom || t >= fullTo); ++t)
             {
                 step<true, Folded> (t < frames ? Isa::template tile<CH> (source (t)) : idle, t, frames);
-                emit (job, t, frames);
+                emit (t, frames);
             }
             for (; t < fullTo; ++t)
             {
                 step<false, Folded> (Isa::template tile<CH> (source (t)), t, frames);
-                emit (job, t, frames);
+                emit (t, frames);
             }
             for (; t < steps; ++t)
             {
                 step<true, Folded> (idle, t, frames);
-                emit (job, t, frames);
+                emit (t, frames);
             }
         }
 
         template <class Source>
-        void run (const BlockJob& job, int frames, Source& source)
+        void run (int frames, Source& source)
         {
             if (folded)
-                runAs<true> (job, frames, source);
+                runAs<true> (frames, source);
             else
-                runAs<false> (job, frames, source);
+                runAs<false> (frames, source);
         }
     };
 } // namespace

@@ -26,7 +26,7 @@ namespace
         // and memories then stay in registers across the loop's stores.
         Filters local (filters);
         HilbertWavefront<Isa, CH, K> wavefront (job);
-        wavefront.run (job, frames, local);
+        wavefront.run (frames, local);
         wavefront.save (job);
         local.save (job);
     }
