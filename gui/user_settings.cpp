@@ -3,6 +3,8 @@
 #include "menu.h"
 #include "menu_choices.h"
 
+#include <cstring>
+
 // Reading and writing the user's settings file. It is outside input: whatever it holds,
 // the editor gets valid settings and never a message box.
 namespace Quill
@@ -53,9 +55,14 @@ namespace
 
     juce::var readSettingsFile (const juce::File& file)
     {
-        if (! file.existsAsFile() || file.getSize() > maxSettingsBytes)
+        juce::MemoryBlock data;
+        if (! file.existsAsFile() || file.getSize() > maxSettingsBytes || ! file.loadFileAsData (data))
             return {};
-        const auto text = file.loadFileAsString();
+        // A NUL ends the string for the limits above, but JUCE's parser, inside a number,
+        // reads on past it: a text file of ours never holds one.
+        if (std::memchr (data.getData(), 0, data.getSize()) != nullptr)
+            return {};
+        const auto text = data.toString();
         return exceedsParserLimits (text) ? juce::var() : juce::JSON::parse (text);
     }
 } // namespace

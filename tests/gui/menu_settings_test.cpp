@@ -143,6 +143,13 @@ TEST_F (MenuSettings, FilesOfEveryShapeLoad)
     writeSettings (juce::String::repeatedString ("[", 1 << 20)); // far deeper than any parser's stack
     menu().loadSettings();
     expectDefaults();
+
+    // A NUL before a number's digits: the parser would read the digits on past it.
+    const char nul[] = "{\"gui_size\": \"xxl\", \"k\": -\0"
+                       "99999999999999999999999999}";
+    ASSERT_TRUE (settingsFile().replaceWithData (nul, sizeof nul - 1));
+    menu().loadSettings();
+    expectDefaults();
 }
 
 TEST_F (MenuSettings, FoldersAndFilesInTheWay)
