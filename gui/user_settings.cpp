@@ -60,9 +60,13 @@ namespace
             return {};
         // A NUL ends the string for the limits above, but JUCE's parser, inside a number,
         // reads on past it: a text file of ours never holds one.
-        if (std::memchr (data.getData(), 0, data.getSize()) != nullptr)
+        if (data.getSize() > 0 && std::memchr (data.getData(), 0, data.getSize()) != nullptr)
             return {};
-        const auto text = data.toString();
+        // As File::loadFileAsString reads text, byte-order marks and all; its decoder may
+        // read a few bytes past a broken last character, so a terminator follows the data.
+        const char terminator = 0;
+        data.append (&terminator, 1);
+        const auto text = juce::String::createStringFromData (data.getData(), (int) data.getSize() - 1);
         return exceedsParserLimits (text) ? juce::var() : juce::JSON::parse (text);
     }
 } // namespace
