@@ -37,8 +37,8 @@ namespace
         int count = 0;
         bool front = false, back = false; // whether any side-chain (or other) slot moves
 
-        // Four slots per vector, the same steps as glideStep's: most chunks have no slot
-        // moving, and then this is all the per-chunk work the slots cost.
+        // Four slots per vector through glideStep: most chunks have no slot moving, and
+        // then this is all the per-chunk work the slots cost.
         explicit SlotMotion (const BlockJob& job)
         {
             static_assert (slotCount % 4 == 0);
@@ -48,8 +48,7 @@ namespace
             for (int v = 0; v < slotCount / 4; ++v)
             {
                 const V s = Lanes::load<4> (job.smoothed + 4 * v), t = Lanes::load<4> (job.targets + 4 * v);
-                const V next = s + (t - s) * job.smoothCoeff;
-                const V stepped = Lanes::magnitude<4> (t - next) <= glideArrival ? t : next;
+                const V stepped = glideStep (s, t, job.smoothCoeff);
                 Bits a, b;
                 __builtin_memcpy (&a, &stepped, sizeof a);
                 __builtin_memcpy (&b, &s, sizeof b);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cmath>
+#include "simd_lanes.h"
+
 #include <type_traits>
 
 // The two blends every gliding value goes through, for lone doubles and for the block
@@ -37,11 +38,15 @@ namespace
     // 0 or 1 after about 1.4 s instead of approaching it for ever.
     constexpr double glideArrival = 0x1p-40;
 
-    // One frame of a slot's one-pole glide towards its target.
-    inline double glideStep (double smoothed, double target, double coeff)
+    // One frame of a slot's one-pole glide towards its target, for one slot or a vector of
+    // them. The arrival test is written without a magnitude, so that it reads the same for
+    // both (a NaN never arrives).
+    template <typename V>
+    inline V glideStep (V smoothed, V target, double coeff)
     {
-        const double next = smoothed + (target - smoothed) * coeff;
-        return std::abs (target - next) <= glideArrival ? target : next;
+        const V next = smoothed + (target - smoothed) * coeff;
+        const V gap = target - next;
+        return ((gap <= glideArrival) & (-glideArrival <= gap)) ? target : next;
     }
 } // namespace
 } // namespace Quill
