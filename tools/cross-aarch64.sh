@@ -71,7 +71,8 @@ render "$native/tools/render/corvane-render"
 mv "$work/out.wav" "$work/x86-64.wav"
 render run "$build/tools/render/corvane-render"
 mv "$work/out.wav" "$work/aarch64.wav"
-# Within float rounding: the two machines' maths libraries may differ in the last bits.
+# Within float rounding: the kernels compute the same bits, but the two machines' C maths
+# libraries (the coefficients) may differ in the last bits.
 difference=$(sox -m -v 1 "$work/x86-64.wav" -v -1 "$work/aarch64.wav" -n stat 2>&1 | awk '/Maximum amplitude/ { print $3 }')
 echo "aarch64 render against x86-64: largest difference $difference"
 awk -v d="$difference" 'BEGIN { exit !(d < 1e-6) }'

@@ -1,11 +1,10 @@
 #include "block_pipeline.h"
+#include "vector_maths.h"
 
 #include <arm_neon.h>
-#include <sleef.h>
 
 // The block-wise path for aarch64: AdvSIMD, which every such CPU has, two doubles per
-// vector. The vector maths library's AdvSIMD functions take the architecture's own vector
-// type, which holds the same two doubles.
+// vector.
 
 namespace Quill
 {
@@ -16,12 +15,13 @@ namespace
         static constexpr int width = 2;
         using V = Lanes::Vec<width>;
         static V sqrt (V x) { return (V) vsqrtq_f64 ((float64x2_t) x); }
-        static V log10 (V x) { return (V) Sleef_log10d2_u10advsimd ((float64x2_t) x); }
-        static V exp (V x) { return (V) Sleef_expd2_u10advsimd ((float64x2_t) x); }
-        static V log (V x) { return (V) Sleef_logd2_u10advsimd ((float64x2_t) x); }
-        // 10^x, which the per-frame path takes as pow (10, x): the same function, within
-        // the library's error, for less work.
-        static V exp10 (V x) { return (V) Sleef_exp10d2_u10advsimd ((float64x2_t) x); }
+        // Inlined, and the same bits as the x86-64 kernels compute (see vector_maths.h), so
+        // a mix renders alike on both architectures.
+        static V log10 (V x) { return Lanes::commonLog<width> (x); }
+        static V exp (V x) { return Lanes::naturalExp<width> (x); }
+        static V log (V x) { return Lanes::naturalLog<width> (x); }
+        // 10^x, which the per-frame path takes as pow (10, x).
+        static V exp10 (V x) { return Lanes::exp10<width> (x); }
         template <int R>
         static V tile (Lanes::Vec<R> v)
         {
