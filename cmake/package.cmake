@@ -13,7 +13,7 @@ set(corvane_doc_dir "${CMAKE_INSTALL_DATAROOTDIR}/doc/${CORVANE_PACKAGE_NAME}")
 # /usr itself, where a folder of the maker's own would not belong).
 set_property(SOURCE "${PROJECT_SOURCE_DIR}/gui/manual_location.cpp" DIRECTORY "${PROJECT_SOURCE_DIR}/product"
     APPEND PROPERTY COMPILE_DEFINITIONS
-    "CORVANE_PACKAGE_MANUAL_FOLDER=\"${CPACK_PACKAGING_INSTALL_PREFIX}/${corvane_doc_dir}\"")
+    "QUILL_PACKAGE_MANUAL_FOLDER=\"${CPACK_PACKAGING_INSTALL_PREFIX}/${corvane_doc_dir}\"")
 
 # Files the package takes that the build makes: the manual typeset as a PDF, and the
 # manual pages and the changelog compressed as Debian wants them.
@@ -21,12 +21,12 @@ set(corvane_package_dir "${CMAKE_BINARY_DIR}/package")
 set(corvane_manual_pdf "${corvane_package_dir}/${PROJECT_NAME}.pdf")
 set(corvane_manual_pictures "${PROJECT_SOURCE_DIR}/docs/screenshot.png" "${PROJECT_SOURCE_DIR}/docs/render-plot.png")
 add_custom_command(OUTPUT "${corvane_manual_pdf}"
-    COMMAND "${PROJECT_SOURCE_DIR}/tools/manual/manual_pdf.py"
-        "${PROJECT_SOURCE_DIR}/docs/manual.md" "${PROJECT_SOURCE_DIR}/tools/manual/manual.css"
-        "${PROJECT_SOURCE_DIR}/resources/common" "${PROJECT_SOURCE_DIR}/tools/artwork/fonts"
+    COMMAND "${PROJECT_SOURCE_DIR}/packaging/manual/manual_pdf.py"
+        "${PROJECT_SOURCE_DIR}/docs/manual.md" "${PROJECT_SOURCE_DIR}/packaging/manual/manual.css"
+        "${PROJECT_SOURCE_DIR}/resources/common" "${PROJECT_SOURCE_DIR}/resources/artwork-generator/fonts"
         -o "${corvane_manual_pdf}"
-    DEPENDS "${PROJECT_SOURCE_DIR}/docs/manual.md" "${PROJECT_SOURCE_DIR}/tools/manual/manual.css"
-        "${PROJECT_SOURCE_DIR}/tools/manual/manual_pdf.py" ${corvane_manual_pictures}
+    DEPENDS "${PROJECT_SOURCE_DIR}/docs/manual.md" "${PROJECT_SOURCE_DIR}/packaging/manual/manual.css"
+        "${PROJECT_SOURCE_DIR}/packaging/manual/manual_pdf.py" ${corvane_manual_pictures}
     COMMENT "Typesetting the user manual"
     VERBATIM)
 

@@ -10,8 +10,8 @@ namespace
     // /usr/share/doc: the applications folder maps to /usr itself there).
     juce::File packageFolder()
     {
-#ifdef CORVANE_PACKAGE_MANUAL_FOLDER
-        return juce::File (CORVANE_PACKAGE_MANUAL_FOLDER);
+#ifdef QUILL_PACKAGE_MANUAL_FOLDER
+        return juce::File (QUILL_PACKAGE_MANUAL_FOLDER);
 #else
         return {};
 #endif

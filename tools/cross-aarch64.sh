@@ -39,7 +39,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHA
 cmake --build "$build" --parallel "$(nproc)" --target dsp_tests dsp_bench processor_tests corvane-render Corvane_VST3 \
     Corvane_LV2
 lv2="product/Corvane_artefacts/Release/LV2/Corvane.lv2"
-for built in tests/dsp/dsp_tests bench/dsp_bench tests/processor/processor_tests tools/render/corvane-render \
+for built in tests/dsp/dsp_tests bench/dsp_bench tests/processor/processor_tests renderer/corvane-render \
     product/Corvane_artefacts/Release/VST3/Corvane.vst3/Contents/aarch64-linux/Corvane.so "$lv2/libCorvane.so"; do
     file -L "$build/$built" | grep -q "ARM aarch64" || { echo "not built for aarch64: $built"; exit 1; }
 done
@@ -62,14 +62,14 @@ wait "$dsp_tests" || status=1
 wait "$processor_tests" || status=1
 cat "$work/dsp_tests.log" "$work/processor_tests.log"
 [ "$status" = 0 ]
-"$native/tools/render/corvane-demo-synth" "$work" >/dev/null
+"$native/renderer/corvane-demo-synth" "$work" >/dev/null
 render() {
     "$@" "$work/bass.wav" "$work/out.wav" --sidechain "$work/kick.wav" --preset "Corvane - Bass Ducker SC" \
         --set "Threshold=-20 dB" >/dev/null
 }
-render "$native/tools/render/corvane-render"
+render "$native/renderer/corvane-render"
 mv "$work/out.wav" "$work/x86-64.wav"
-render run "$build/tools/render/corvane-render"
+render run "$build/renderer/corvane-render"
 mv "$work/out.wav" "$work/aarch64.wav"
 # Within float rounding: the kernels compute the same bits, but the two machines' C maths
 # libraries (the coefficients) may differ in the last bits.

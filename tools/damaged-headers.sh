@@ -14,7 +14,7 @@ build="$(cd "${1:-$root/build}" && pwd)"
 copies="${2:-100}"
 seed="${SEED:-$((${EPOCHREALTIME/./} % 100000))}"
 max_us=$((${MAX_SECONDS:-3} * 1000000))
-render="$build/tools/render/corvane-render"
+render="$build/renderer/corvane-render"
 kept="$build/damaged-headers"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

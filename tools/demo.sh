@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
-tools="$build/tools/render"
+tools="$build/renderer"
 demo="$build/demo"
 
 "$tools/corvane-demo-synth" "$demo"

@@ -27,8 +27,10 @@ mkdir -p "$cache"
 mapfile -t pending < <(python3 - "$build/compile_commands.json" "$root" "$db" "$shared_key" "$cache" <<'PY'
 import hashlib, json, os, re, sys
 database, root, db, shared_key, cache = sys.argv[1:6]
-# Everything we own: the framework, the product, and the tests, tools and benchmarks.
-ours = ("processor/", "gui/", "dsp/", "product/", "tests/", "tools/", "bench/", "fuzz/")
+# Everything we own: the framework, the product, the renderer, the build steps of the
+# packages and of the artwork, and the tests, tools and benchmarks.
+ours = ("processor/", "gui/", "dsp/", "product/", "renderer/", "resources/", "packaging/", "tests/", "tools/",
+        "bench/", "fuzz/")
 # A batch of a unity build (cmake/juce.cmake) is checked as the files it includes, each with
 # the batch's command.
 def separate(entry):
@@ -55,7 +57,7 @@ echo "clang-tidy: ${#pending[@]} of our units to check"
 [[ ${#pending[@]} -eq 0 ]] && exit 0
 
 # Headers under our folders count; JUCE's, the system's and the build's generated ones don't.
-header_filter="^$root/(processor|gui|dsp|product|tools|tests|bench|fuzz)/"
+header_filter="^$root/(processor|gui|dsp|product|renderer|resources|packaging|tools|tests|bench|fuzz)/"
 check_unit() {
     local unit="${1%:*}" key="${1##*:}"
     if clang-tidy-14 --quiet -p "$db" --header-filter="$header_filter" \

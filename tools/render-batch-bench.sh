@@ -15,7 +15,7 @@ build="$(cd "${1:-$root/build}" && pwd)"
 files="${2:-8}"
 seconds="${3:-20}"
 repeats="${4:-3}"
-render="$build/tools/render/corvane-render"
+render="$build/renderer/corvane-render"
 cores="$(nproc)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -8,7 +8,7 @@
 #include <string>
 
 // Both signal paths against a table from an independent model of the compressor
-// (tools/golden/signal_path_model.py): a fault made the same way in both paths, which
+// (tests/golden/signal_path_model.py): a fault made the same way in both paths, which
 // their comparison with each other cannot see, shows up here. Every slot glides, both
 // filters and the inversion are on, the side chain keys and is heard, for each detector.
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Validates the bundle's Turtle files against the LV2 vocabularies installed on this machine.
 # JUCE generates these files; the reports below come from its generator, not from our
-# metadata or our corrections of it (tools/lv2-description), and are tolerated. Anything
+# metadata or our corrections of it (packaging/lv2-description), and are tolerated. Anything
 # else fails.
 set -uo pipefail
 bundle=$1
