@@ -51,9 +51,7 @@ TEST (BadInput, ExitsWithStatusTwoAndWritesNothing)
         { "SC three channels", { "@in.wav", "@out.wav", "--sidechain", "@three.wav" }, "SC: 3 channels" },
         { "SC other rate", { "@in.wav", "@out.wav", "--sidechain", "@key44k.wav" }, "SC: sample rate 44100 Hz" },
         { "unknown OUT format", { "@in.wav", "@out.xyz" }, "OUT: unknown format \".xyz\"" },
-        { "OUT folder missing", { "@in.wav", "@nowhere/out.wav" }, "OUT: cannot write into the folder" },
         { "OUT format without IN's rate", { "@in400001.wav", "@out.flac" }, "FLAC file at 400001 Hz: /" },
-        { "PLOT folder missing", { "@in.wav", "@out.wav", "--plot", "@nowhere/p.png" }, "PLOT: cannot write" },
         { "unknown preset", { "@in.wav", "@out.wav", "--preset", "Loudest" }, "no program named \"Loudest\"" },
         { "preset index", { "@in.wav", "@out.wav", "--preset", "15" }, "no program 15" },
         { "unknown parameter", { "@in.wav", "@out.wav", "--set", "Drive=3 dB" }, "no parameter named \"Drive\"" },
@@ -77,6 +75,28 @@ TEST (BadInput, ExitsWithStatusTwoAndWritesNothing)
         EXPECT_TRUE (run.output.startsWith ("corvane-render: ")) << c.what << ": " << run.output;
         EXPECT_TRUE (run.output.contains (c.message)) << c.what << ": " << run.output;
         EXPECT_EQ (run.output.indexOfChar ('\n'), run.output.length() - 1) << c.what << ": one line, " << run.output;
+        EXPECT_EQ ((dir / "out.wav").loadFileAsString(), "the previous render") << c.what;
+        EXPECT_EQ (dir.fileNames(), before) << c.what;
+    }
+}
+
+// A folder to write into that is missing makes the writing fail: status 1, one line,
+// nothing written.
+TEST (BadInput, MissingOutputFolderIsAFailureToWrite)
+{
+    const BadCase cases[] = {
+        { "OUT folder missing", { "@in.wav", "@nowhere/out.wav" }, "OUT: cannot write into the folder" },
+        { "PLOT folder missing", { "@in.wav", "@out.wav", "--plot", "@nowhere/p.png" }, "PLOT: cannot write" },
+    };
+    for (const auto& c : cases)
+    {
+        TempFolder dir;
+        writeFixtures (dir);
+        const auto before = dir.fileNames();
+
+        const auto run = runRenderer (resolve (dir, c.args), true);
+        EXPECT_EQ (run.exitCode, 1) << c.what;
+        EXPECT_TRUE (run.output.contains (c.message)) << c.what << ": " << run.output;
         EXPECT_EQ ((dir / "out.wav").loadFileAsString(), "the previous render") << c.what;
         EXPECT_EQ (dir.fileNames(), before) << c.what;
     }

@@ -8,6 +8,7 @@
 #include "render_inputs.h"
 #include "render_loop.h"
 #include "summary_report.h"
+#include "write_safety.h"
 
 #include <chrono>
 
@@ -134,6 +135,13 @@ namespace
 
 RenderReport renderFile (const RenderOptions& options, RenderListener& listener, const std::atomic<bool>& stop)
 {
+    std::vector<PathUse> writes { { "OUT", options.output } }, reads { { "IN", options.input } };
+    if (options.plot != juce::File())
+        writes.push_back ({ "PLOT", options.plot });
+    if (options.sideChain != juce::File())
+        reads.push_back ({ "SC", options.sideChain });
+    checkWrites (writes, reads);
+
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     const auto opened = openInputs (formats, options);
