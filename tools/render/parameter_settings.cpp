@@ -84,7 +84,9 @@ float valueFromText (juce::RangedAudioParameter& parameter, const juce::String& 
     const auto shownUnit = unitOfText (parameter.getText (0.5f, 64));
     const auto number = convertToUnit (*typed, shownUnit);
     if (! number.has_value())
-        throwBadValue (parameter, text, "a number in " + unitsLike (shownUnit));
+        throwBadValue (parameter, text,
+                       (shownUnit.isEmpty() ? "a number without a unit" : "a number in " + unitsLike (shownUnit))
+                           + ", such as " + quoted (parameter.getCurrentValueAsText()));
     return parameter.getValueForText (juce::String (*number, 12));
 }
 

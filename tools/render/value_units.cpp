@@ -103,6 +103,6 @@ juce::String unitsLike (const juce::String& shownUnit)
     for (const auto& unit : units)
         if (shown != nullptr && juce::String (unit.quantity) == shown->quantity)
             names.add (unit.text);
-    return names.isEmpty() ? juce::String ("no unit") : names.joinIntoString (" or ");
+    return names.joinIntoString (" or ");
 }
 } // namespace Quill::Render

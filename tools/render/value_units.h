@@ -26,6 +26,6 @@ juce::String unitOfText (const juce::String& shown);
 // the two units do not measure the same thing (a frequency for a level).
 std::optional<double> convertToUnit (const TypedValue& value, const juce::String& shownUnit);
 
-// The units that convert to `shownUnit`, for messages: "ms or s".
+// The units that convert to `shownUnit`, for messages: "s or ms".
 juce::String unitsLike (const juce::String& shownUnit);
 } // namespace Quill::Render
