@@ -125,8 +125,10 @@ OutputFormat chooseOutputFormat (juce::AudioFormatManager& formats, const juce::
                                  const juce::AudioFormatReader& input)
 {
     const auto extension = output.getFileExtension();
+    // An AIFF-C input may be named .aifc; the AIFF writer writes it (as plain AIFF).
+    const auto lookup = extension.equalsIgnoreCase (".aifc") ? juce::String (".aiff") : extension;
     auto* format = extension.isEmpty() ? formatNamed (formats, input.getFormatName())
-                                       : formats.findFormatForFileExtension (extension);
+                                       : formats.findFormatForFileExtension (lookup);
     if (format == nullptr)
         fail ("OUT", "unknown format \"" + extension + "\" (" + formatNames (formats) + ")", output);
 
