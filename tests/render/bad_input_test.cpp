@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -97,6 +99,36 @@ TEST (BadInput, MissingOutputFolderIsAFailureToWrite)
         const auto run = runRenderer (resolve (dir, c.args), true);
         EXPECT_EQ (run.exitCode, 1) << c.what;
         EXPECT_TRUE (run.output.contains (c.message)) << c.what << ": " << run.output;
+        EXPECT_EQ ((dir / "out.wav").loadFileAsString(), "the previous render") << c.what;
+        EXPECT_EQ (dir.fileNames(), before) << c.what;
+    }
+}
+
+// A float file holding NaN or infinity is refused, not rendered into NaN output with
+// levels that read as silence: status 2, the place named, nothing written.
+TEST (BadInput, NonFiniteSamplesAreRefused)
+{
+    const BadCase cases[] = {
+        { "NaN in IN", { "@nan.wav", "@out.wav" }, "IN: sample 4900 (0:00.1) of channel 2 is not a number" },
+        { "infinity in SC",
+          { "@in.wav", "@out.wav", "--sidechain", "@infinite.wav" },
+          "SC: sample 4900 (0:00.1) of channel 1 is not a number" },
+    };
+    for (const auto& c : cases)
+    {
+        TempFolder dir;
+        writeFixtures (dir);
+        auto spoilt = tone (2, 0.2, 48000.0, 0.5);
+        spoilt.setSample (1, 4900, std::numeric_limits<float>::quiet_NaN());
+        writeAudio (dir / "nan.wav", spoilt, 48000.0, 32);
+        spoilt.setSample (1, 4900, 0.0f);
+        spoilt.setSample (0, 4900, std::numeric_limits<float>::infinity());
+        writeAudio (dir / "infinite.wav", spoilt, 48000.0, 32);
+        const auto before = dir.fileNames();
+
+        const auto run = runRendererSplit (resolve (dir, c.args));
+        EXPECT_EQ (run.exitCode, 2) << c.what;
+        EXPECT_TRUE (run.standardError.contains (c.message)) << c.what << ": " << run.standardError;
         EXPECT_EQ ((dir / "out.wav").loadFileAsString(), "the previous render") << c.what;
         EXPECT_EQ (dir.fileNames(), before) << c.what;
     }

@@ -133,6 +133,32 @@ TEST (JsonSummary, SilenceAndFailure)
     EXPECT_FALSE ((dir / "out2.wav").exists());
 }
 
+// Switched off, the compressor's meter gives no reading: that is no gain reduction, in the
+// printed summary and in the JSON, not the largest figure there is.
+TEST (JsonSummary, PowerOffIsNoGainReduction)
+{
+    TempFolder dir;
+    writeAudio (dir / "in.wav", tone (2, 0.5, 48000.0, 0.5));
+    const juce::StringArray args { (dir / "in.wav").getFullPathName(),
+                                   (dir / "out.wav").getFullPathName(),
+                                   "--set",
+                                   "Power=Off",
+                                   "--set",
+                                   "Threshold=-40 dB" };
+
+    const auto printed = runRenderer (args, false);
+    ASSERT_EQ (printed.exitCode, 0);
+    EXPECT_TRUE (printed.output.contains ("gain reduction: largest 0.0 dB, average 0.0 dB\n")) << printed.output;
+
+    auto withJson = args;
+    withJson.add ("--json");
+    const auto run = runRendererSplit (withJson);
+    ASSERT_EQ (run.exitCode, 0) << run.standardError;
+    const auto reduction = parseJson (run.standardOutput)["files"][0]["gainReduction"];
+    EXPECT_EQ ((double) reduction["largestDb"], 0.0) << run.standardOutput;
+    EXPECT_EQ ((double) reduction["averageDb"], 0.0) << run.standardOutput;
+}
+
 TEST (RenderCommand, VersionIsTheProjectsWithItsBuild)
 {
     const auto run = runRenderer ({ "--version" }, false);
