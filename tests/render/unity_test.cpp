@@ -39,9 +39,9 @@ void writeIntegers (const juce::File& file, int bits, int channels)
     formats.registerBasicFormats();
     auto stream = file.createOutputStream();
     ASSERT_NE (stream, nullptr);
-    std::unique_ptr<juce::AudioFormatWriter> writer (formats.findFormatForFileExtension (file.getFileExtension())
-                                                         ->createWriterFor (stream.get(), 48000.0,
-                                                                            (unsigned int) channels, bits, {}, 0));
+    std::unique_ptr<juce::AudioFormatWriter> writer (
+        formats.findFormatForFileExtension (file.getFileExtension())
+            ->createWriterFor (stream.get(), 48000.0, (unsigned int) channels, bits, {}, 0));
     ASSERT_NE (writer, nullptr) << file.getFullPathName();
     (void) stream.release();
     std::vector<std::vector<int>> shifted ((size_t) channels);
@@ -153,9 +153,15 @@ TEST (Unity, ThirtyTwoBitIntegersBecomeFloatsWithANote)
 TEST (Unity, FloatsToIntegers)
 {
     const std::tuple<float, int, juce::int64> cases[] = {
-        { 16385.0f / 32768.0f, 16, 16385 }, { 1.0f, 16, 32767 },     { -1.0f, 16, -32768 },
-        { 1.5f, 8, 127 },                   { -2.0f, 8, -128 },       { 0.5f, 24, 4194304 },
-        { -0.5f / 8388608.0f, 24, -1 },     { 127.0f / 128.0f, 8, 127 }, { 1.0f, 32, 2147483647 },
+        { 16385.0f / 32768.0f, 16, 16385 },
+        { 1.0f, 16, 32767 },
+        { -1.0f, 16, -32768 },
+        { 1.5f, 8, 127 },
+        { -2.0f, 8, -128 },
+        { 0.5f, 24, 4194304 },
+        { -0.5f / 8388608.0f, 24, -1 },
+        { 127.0f / 128.0f, 8, 127 },
+        { 1.0f, 32, 2147483647 },
         { std::ldexp (5.0f, -31), 32, 5 },
     };
     for (const auto& [x, bits, steps] : cases)

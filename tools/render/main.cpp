@@ -23,8 +23,6 @@ int main (int argc, char* argv[])
     juce::ScopedJuceInitialiser_GUI juceSupport;
     Quill::Render::stopOnSignals (requestStop);
 
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
+    const std::vector<std::string> args (argv + 1, argv + argc);
     return Quill::Render::runCommandLine (args, std::cout, std::cerr, stopRequested);
 }

@@ -130,7 +130,8 @@ namespace
     }
 
     RenderReport makeReport (const RenderOptions& options, const OpenedInputs& opened, const OutputCoding& coding,
-                             juce::AudioProcessor& processor, const Meters& meters, double renderSeconds)
+                             juce::AudioProcessor& processor, int changedParameters, const Meters& meters,
+                             double renderSeconds)
     {
         const auto& playback = opened.playback;
         const auto frames = opened.input.reader->lengthInSamples;
@@ -139,7 +140,7 @@ namespace
                  options.sideChain.getFileName(),
                  coding.text,
                  processor.getProgramName (processor.getCurrentProgram()),
-                 (int) options.settings.size(),
+                 changedParameters,
                  playback.sampleRate,
                  playback.mainChannels,
                  frames,
@@ -166,7 +167,7 @@ RenderReport renderFile (const RenderOptions& options, RenderListener& listener,
     const auto opened = openInputs (formats, options);
 
     CorvaneProcessor processor;
-    prepareAsHost (processor, opened.playback, options.preset, options.settings);
+    const int changedParameters = prepareAsHost (processor, opened.playback, options.preset, options.settings);
 
     PendingOutputs outputs (options);
     auto writer =
@@ -182,7 +183,7 @@ RenderReport renderFile (const RenderOptions& options, RenderListener& listener,
     progress.reset(); // a bar leaves the terminal's line before any note
     writer.reset();   // flushes and closes the file
 
-    const auto report = makeReport (options, opened, coding, processor, meters, seconds);
+    const auto report = makeReport (options, opened, coding, processor, changedParameters, meters, seconds);
     if (outputs.plot != nullptr)
         writePng (drawLevelPlot (meters.levels, opened.playback.sampleRate, plotLabels (report)),
                   *outputs.plot->stream());

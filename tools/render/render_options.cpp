@@ -62,7 +62,32 @@ namespace
             throw BadInput (
                 ("unexpected argument \"" + positional[2] + "\" (several inputs need -o DIR)").toStdString());
     }
+
+    // The bytes for a message: printable ASCII as it is, every other byte as \xHH.
+    juce::String escapedBytes (const std::string& bytes)
+    {
+        juce::String text;
+        for (const unsigned char byte : bytes)
+            text << (byte >= 0x20 && byte < 0x7f ? juce::String::charToString ((juce::juce_wchar) byte)
+                                                 : "\\x" + juce::String::toHexString ((int) byte).paddedLeft ('0', 2));
+        return text;
+    }
 } // namespace
+
+juce::StringArray argumentsFromBytes (const std::vector<std::string>& arguments)
+{
+    juce::StringArray args;
+    for (size_t i = 0; i < arguments.size(); ++i)
+    {
+        const auto& bytes = arguments[i];
+        if (! juce::CharPointer_UTF8::isValidString (bytes.c_str(), (int) bytes.size()))
+            throw BadInput (("argument " + juce::String (i + 1) + " is not UTF-8 text: " + escapedBytes (bytes)
+                             + " (file names must be UTF-8)")
+                                .toStdString());
+        args.add (juce::String::fromUTF8 (bytes.c_str(), (int) bytes.size()));
+    }
+    return args;
+}
 
 RenderOptions parseArguments (const juce::StringArray& args)
 {
