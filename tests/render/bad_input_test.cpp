@@ -37,6 +37,29 @@ void writeFixtures (const TempFolder& dir)
     (dir / "notes.wav").replaceWithText ("not audio at all");
     (dir / "folder.wav").createDirectory();
     (dir / "out.wav").replaceWithText ("the previous render");
+
+    auto spoilt = tone (2, 0.2, 48000.0, 0.5);
+    spoilt.setSample (1, 4900, std::numeric_limits<float>::quiet_NaN());
+    writeAudio (dir / "nan.wav", spoilt, 48000.0, 32);
+    spoilt.setSample (1, 4900, 0.0f);
+    spoilt.setSample (0, 4900, std::numeric_limits<float>::infinity());
+    writeAudio (dir / "infinite.wav", spoilt, 48000.0, 32);
+}
+
+// Runs the case in a fresh folder and checks the status, the message on standard error,
+// the earlier OUT untouched and no other file left behind. Returns standard error.
+juce::String expectRefused (const BadCase& c, int status)
+{
+    TempFolder dir;
+    writeFixtures (dir);
+    const auto before = dir.fileNames();
+
+    const auto run = runRendererSplit (resolve (dir, c.args));
+    EXPECT_EQ (run.exitCode, status) << c.what;
+    EXPECT_TRUE (run.standardError.contains (c.message)) << c.what << ": " << run.standardError;
+    EXPECT_EQ ((dir / "out.wav").loadFileAsString(), "the previous render") << c.what;
+    EXPECT_EQ (dir.fileNames(), before) << c.what;
+    return run.standardError;
 }
 } // namespace
 
@@ -68,17 +91,9 @@ TEST (BadInput, ExitsWithStatusTwoAndWritesNothing)
 
     for (const auto& c : cases)
     {
-        TempFolder dir;
-        writeFixtures (dir);
-        const auto before = dir.fileNames();
-
-        const auto run = runRenderer (resolve (dir, c.args), true);
-        EXPECT_EQ (run.exitCode, 2) << c.what;
-        EXPECT_TRUE (run.output.startsWith ("corvane-render: ")) << c.what << ": " << run.output;
-        EXPECT_TRUE (run.output.contains (c.message)) << c.what << ": " << run.output;
-        EXPECT_EQ (run.output.indexOfChar ('\n'), run.output.length() - 1) << c.what << ": one line, " << run.output;
-        EXPECT_EQ ((dir / "out.wav").loadFileAsString(), "the previous render") << c.what;
-        EXPECT_EQ (dir.fileNames(), before) << c.what;
+        const auto error = expectRefused (c, 2);
+        EXPECT_TRUE (error.startsWith ("corvane-render: ")) << c.what << ": " << error;
+        EXPECT_EQ (error.indexOfChar ('\n'), error.length() - 1) << c.what << ": one line, " << error;
     }
 }
 
@@ -91,17 +106,7 @@ TEST (BadInput, MissingOutputFolderIsAFailureToWrite)
         { "PLOT folder missing", { "@in.wav", "@out.wav", "--plot", "@nowhere/p.png" }, "PLOT: cannot write" },
     };
     for (const auto& c : cases)
-    {
-        TempFolder dir;
-        writeFixtures (dir);
-        const auto before = dir.fileNames();
-
-        const auto run = runRenderer (resolve (dir, c.args), true);
-        EXPECT_EQ (run.exitCode, 1) << c.what;
-        EXPECT_TRUE (run.output.contains (c.message)) << c.what << ": " << run.output;
-        EXPECT_EQ ((dir / "out.wav").loadFileAsString(), "the previous render") << c.what;
-        EXPECT_EQ (dir.fileNames(), before) << c.what;
-    }
+        expectRefused (c, 1);
 }
 
 // A float file holding NaN or infinity is refused, not rendered into NaN output with
@@ -115,23 +120,7 @@ TEST (BadInput, NonFiniteSamplesAreRefused)
           "SC: sample 4900 (0:00.1) of channel 1 is not a number" },
     };
     for (const auto& c : cases)
-    {
-        TempFolder dir;
-        writeFixtures (dir);
-        auto spoilt = tone (2, 0.2, 48000.0, 0.5);
-        spoilt.setSample (1, 4900, std::numeric_limits<float>::quiet_NaN());
-        writeAudio (dir / "nan.wav", spoilt, 48000.0, 32);
-        spoilt.setSample (1, 4900, 0.0f);
-        spoilt.setSample (0, 4900, std::numeric_limits<float>::infinity());
-        writeAudio (dir / "infinite.wav", spoilt, 48000.0, 32);
-        const auto before = dir.fileNames();
-
-        const auto run = runRendererSplit (resolve (dir, c.args));
-        EXPECT_EQ (run.exitCode, 2) << c.what;
-        EXPECT_TRUE (run.standardError.contains (c.message)) << c.what << ": " << run.standardError;
-        EXPECT_EQ ((dir / "out.wav").loadFileAsString(), "the previous render") << c.what;
-        EXPECT_EQ (dir.fileNames(), before) << c.what;
-    }
+        expectRefused (c, 2);
 }
 
 // Root reads every file whatever its permissions, so this runs only for other users.
