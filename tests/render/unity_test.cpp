@@ -76,9 +76,9 @@ std::vector<std::vector<int>> readRaw (const juce::File& file, bool& floatingPoi
         return {};
     floatingPoint = reader->usesFloatingPointData;
     std::vector<std::vector<int>> channels (reader->numChannels, std::vector<int> ((size_t) reader->lengthInSamples));
-    std::vector<int*> pointers;
-    for (auto& channel : channels)
-        pointers.push_back (channel.data());
+    std::vector<int*> pointers (channels.size());
+    for (size_t c = 0; c < channels.size(); ++c)
+        pointers[c] = channels[c].data();
     reader->read (pointers.data(), (int) pointers.size(), 0, (int) reader->lengthInSamples, false);
     return channels;
 }

@@ -61,9 +61,9 @@ int prepareAsHost (BaseProcessor& processor, const PlaybackFormat& format, const
     if (preset.isNotEmpty())
         processor.setCurrentProgram (findProgram (processor, preset));
     const auto parameters = inputParameters (processor);
-    std::vector<float> programValues;
-    for (auto* parameter : parameters)
-        programValues.push_back (parameter->getValue());
+    std::vector<float> programValues (parameters.size());
+    for (size_t i = 0; i < parameters.size(); ++i)
+        programValues[i] = parameters[i]->getValue();
     for (const auto& setting : settings)
         applySetting (processor, setting);
     int changed = 0;

@@ -1,5 +1,6 @@
 #include "special_file_stream.h"
 
+#include <algorithm>
 #include <windows.h>
 
 namespace Quill::Render
