@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 #include <fcntl.h>
@@ -66,25 +68,31 @@ struct FifoReader
                       bytes.append (buffer, (size_t) n);
                   if (fd >= 0)
                       close (fd);
+                  finished = true;
               })
     {
     }
 
-    // Lets a reader that no writer came for see the end.
     ~FifoReader() { join(); }
 
+    // A reader that no writer came for is let through by opening the FIFO for a moment,
+    // as often as it takes for the reader to be waiting.
     void join()
     {
-        if (! thread.joinable())
-            return;
-        const int fd = open (path.c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0)
-            close (fd);
-        thread.join();
+        while (! finished)
+        {
+            const int fd = open (path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                close (fd);
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+        }
+        if (thread.joinable())
+            thread.join();
     }
 
     std::string path;
     juce::MemoryBlock bytes;
+    std::atomic<bool> finished { false };
     std::thread thread;
 };
 
@@ -197,16 +205,19 @@ TEST (WriteSafety, LinksAndDevicesAreWrittenThrough)
 
 // A closed terminal (SIGHUP) stops a render as Ctrl-C does: status 130, and neither the
 // output nor its temporary file is left. Blocks of one sample keep the render going
-// long enough to be stopped half-way.
+// long enough to be stopped half-way, once its temporary output is there.
 TEST (WriteSafety, HangupRemovesTheTemporaryOutput)
 {
     TempFolder dir;
     writeAudio (dir / "in.wav", tone (1, 60.0, 48000.0, 0.5), 48000.0, 16);
     juce::ChildProcess process;
-    ASSERT_TRUE (process.start (juce::StringArray {
-        "/bin/sh", "-c",
-        "cd \"$1\" && { \"$0\" in.wav out.wav --block 1 2>/dev/null & sleep 0.5; kill -HUP $!; wait $!; echo $?; }",
-        CORVANE_RENDER_PATH, dir.folder.getFullPathName() }));
+    ASSERT_TRUE (
+        process.start (juce::StringArray { "/bin/sh", "-c",
+                                           "cd \"$1\" && { \"$0\" in.wav out.wav --block 1 2>/dev/null & "
+                                           // Once the temporary output is there, the render is under way.
+                                           "for i in $(seq 200); do ls -A | grep -q '^[.]' && break; sleep 0.05; done; "
+                                           "kill -HUP $!; wait $!; echo $?; }",
+                                           CORVANE_RENDER_PATH, dir.folder.getFullPathName() }));
     const auto status = process.readAllProcessOutput().trim();
     EXPECT_EQ (status, "130");
     EXPECT_EQ (dir.fileNames(), juce::StringArray ({ "in.wav" }));
