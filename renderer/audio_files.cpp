@@ -1,7 +1,9 @@
 #include "audio_files.h"
 
+#include "file_identity.h"
 #include "length_check.h"
 #include "render_error.h"
+#include "special_file_stream.h"
 #include "spliced_stream.h"
 #include "stream_layout.h"
 
@@ -123,8 +125,10 @@ OutputFormat chooseOutputFormat (juce::AudioFormatManager& formats, const juce::
                                  const juce::AudioFormatReader& input)
 {
     const auto extension = output.getFileExtension();
+    // An AIFF-C input may be named .aifc; the AIFF writer writes it (as plain AIFF).
+    const auto lookup = extension.equalsIgnoreCase (".aifc") ? juce::String (".aiff") : extension;
     auto* format = extension.isEmpty() ? formatNamed (formats, input.getFormatName())
-                                       : formats.findFormatForFileExtension (extension);
+                                       : formats.findFormatForFileExtension (lookup);
     if (format == nullptr)
         fail ("OUT", "unknown format \"" + extension + "\" (" + formatNames (formats) + ")", output);
 
@@ -132,24 +136,33 @@ OutputFormat chooseOutputFormat (juce::AudioFormatManager& formats, const juce::
 }
 
 PendingFile::PendingFile (const juce::File& target, const juce::String& roleName)
-    : temporary (target, juce::TemporaryFile::useHiddenFile)
+    : destination (followLinks (target))
     , role (roleName)
 {
-    if (target.isDirectory())
+    if (destination.isDirectory())
         fail (role, "is a folder, not a file", target);
-    output = temporary.getFile().createOutputStream();
-    if (output == nullptr || output->failedToOpen())
+    if (isSpecialFile (destination))
     {
-        output.reset();
-        fail (role, "cannot write into the folder", target.getParentDirectory());
+        auto special = std::make_unique<SpecialFileStream> (destination);
+        if (! special->openedOk())
+            throw RenderFailure ((role + ": cannot write to " + destination.getFullPathName()).toStdString());
+        output = std::move (special);
+        return;
     }
+    temporary = std::make_unique<juce::TemporaryFile> (destination, juce::TemporaryFile::useHiddenFile);
+    auto file = temporary->getFile().createOutputStream();
+    if (file == nullptr || file->failedToOpen())
+        throw RenderFailure (
+            (role + ": cannot write into the folder: " + destination.getParentDirectory().getFullPathName())
+                .toStdString());
+    output = std::move (file);
 }
 
 void PendingFile::commit()
 {
     output.reset();
-    if (! temporary.overwriteTargetFileWithTemporary())
-        throw RenderFailure ((role + ": cannot replace " + temporary.getTargetFile().getFullPathName()).toStdString());
+    if (temporary != nullptr && ! temporary->overwriteTargetFileWithTemporary())
+        throw RenderFailure ((role + ": cannot replace " + destination.getFullPathName()).toStdString());
 }
 
 std::unique_ptr<juce::AudioFormatWriter> createWriter (const OutputFormat& format, PendingFile& file, double sampleRate,

@@ -31,26 +31,29 @@ struct OutputFormat
 OutputFormat chooseOutputFormat (juce::AudioFormatManager& formats, const juce::File& output,
                                  const juce::AudioFormatReader& input);
 
-// A file written under a temporary name in the target's folder and moved onto the target
-// only by commit(): an interrupted or failed run leaves the target as it was.
+// An output file. A regular file (or a new one) is written under a temporary name in its
+// folder and moved onto the target only by commit(): an interrupted or failed run leaves
+// the target as it was. A symbolic link is followed and its target written, so the link
+// stays. A device or FIFO (/dev/null) is written in place as the render goes.
 class PendingFile
 {
 public:
-    // Throws BadInput when the folder cannot be written.
+    // Throws RenderFailure when the folder or the device cannot be written.
     PendingFile (const juce::File& target, const juce::String& role);
 
     // The stream to write; null once handed over with releaseStream().
-    juce::FileOutputStream* stream() const { return output.get(); }
-    std::unique_ptr<juce::FileOutputStream> releaseStream() { return std::move (output); }
+    juce::OutputStream* stream() const { return output.get(); }
+    std::unique_ptr<juce::OutputStream> releaseStream() { return std::move (output); }
 
     // Replaces the target. Throws RenderFailure.
     void commit();
 
-    juce::File target() const { return temporary.getTargetFile(); }
+    juce::File target() const { return destination; }
 
 private:
-    juce::TemporaryFile temporary;
-    std::unique_ptr<juce::FileOutputStream> output;
+    juce::File destination;
+    std::unique_ptr<juce::TemporaryFile> temporary; // null when written in place
+    std::unique_ptr<juce::OutputStream> output;
     juce::String role;
 };
 

@@ -7,6 +7,7 @@
 #include "host_session.h"
 #include "json_summary.h"
 #include "render_error.h"
+#include "write_safety.h"
 
 #include <chrono>
 #include <thread>
@@ -56,23 +57,24 @@ namespace
             throw BadInput (("-o: cannot make the folder " + folder.getFullPathName()).toStdString());
     }
 
-    // One set of options per file: IN, and OUT under IN's name in the folder.
+    // One set of options per file: IN, and OUT under IN's name in the folder. Refuses the
+    // batch when an output would land on any file it reads, or two outputs on one file.
     std::vector<RenderOptions> planFiles (const RenderOptions& options)
     {
         std::vector<RenderOptions> files;
+        std::vector<PathUse> writes, reads;
+        if (options.sideChain != juce::File())
+            reads.push_back ({ "SC", options.sideChain });
         for (const auto& input : options.inputs)
         {
             auto file = options;
             file.input = input;
             file.output = options.outputFolder.getChildFile (input.getFileName());
-            if (file.output == input)
-                throw BadInput (("OUT would replace IN: " + input.getFullPathName()).toStdString());
-            for (const auto& earlier : files)
-                if (earlier.output == file.output)
-                    throw BadInput (
-                        ("two inputs would both be written to " + file.output.getFullPathName()).toStdString());
+            writes.push_back ({ "OUT", file.output });
+            reads.push_back ({ "IN", input });
             files.push_back (std::move (file));
         }
+        checkWrites (writes, reads);
         return files;
     }
 
@@ -137,8 +139,8 @@ int batchThreads (const RenderOptions& options)
 
 int renderBatch (const RenderOptions& options, std::ostream& out, std::ostream& err, const std::atomic<bool>& stop)
 {
-    checkSharedInputs (options);
     auto files = planFiles (options);
+    checkSharedInputs (options);
     makeFolder (options.outputFolder);
 
     const int threads = batchThreads (options);

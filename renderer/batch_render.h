@@ -15,7 +15,8 @@ namespace Quill::Render
 // interrupted, else the status of the first file in command-line order that failed.
 // Throws BadInput, before anything is rendered, for a batch that cannot start: settings
 // that do not apply, a side chain that cannot be read, two inputs that would write one
-// output, an output that would replace its input, a folder that cannot be made.
+// output, an output that would replace a file the batch reads, a folder that cannot be
+// made.
 int renderBatch (const RenderOptions& options, std::ostream& out, std::ostream& err, const std::atomic<bool>& stop);
 
 // How many files render at once: --jobs, or one per core, and never more than the files.

@@ -44,8 +44,8 @@ void processEmptyBlock (BaseProcessor& processor, const PlaybackFormat& format)
         processEmpty<float> (processor, channels);
 }
 
-void prepareAsHost (BaseProcessor& processor, const PlaybackFormat& format, const juce::String& preset,
-                    const std::vector<ParameterSetting>& settings)
+int prepareAsHost (BaseProcessor& processor, const PlaybackFormat& format, const juce::String& preset,
+                   const std::vector<ParameterSetting>& settings)
 {
     setBuses (processor, format);
     processor.setProcessingPrecision (format.doublePrecision ? juce::AudioProcessor::doublePrecision
@@ -60,12 +60,20 @@ void prepareAsHost (BaseProcessor& processor, const PlaybackFormat& format, cons
     processEmptyBlock (processor, format);
     if (preset.isNotEmpty())
         processor.setCurrentProgram (findProgram (processor, preset));
+    const auto parameters = inputParameters (processor);
+    std::vector<float> programValues (parameters.size());
+    for (size_t i = 0; i < parameters.size(); ++i)
+        programValues[i] = parameters[i]->getValue();
     for (const auto& setting : settings)
         applySetting (processor, setting);
+    int changed = 0;
+    for (size_t i = 0; i < parameters.size(); ++i)
+        changed += parameters[i]->getValue() != programValues[i] ? 1 : 0;
 
     // Hand the settings to the DSP, then start playback afresh as a host does before a
     // bounce: the values take effect from the first sample instead of gliding there.
     processEmptyBlock (processor, format);
     processor.prepareToPlay (format.sampleRate, format.blockSize);
+    return changed;
 }
 } // namespace Quill::Render

@@ -83,6 +83,22 @@ namespace
     }
 } // namespace
 
+juce::DynamicObject::Ptr jsonHeader()
+{
+    Object o = new juce::DynamicObject();
+    o->setProperty ("renderer", "corvane-render");
+    o->setProperty ("version", ProductInfo::version());
+    o->setProperty ("build", ProductInfo::build().getIntValue());
+    return o;
+}
+
+juce::String jsonText (const juce::DynamicObject::Ptr& object)
+{
+    // Six places are more than any figure has. JUCE 7 ignores the limit and writes up to
+    // 17 digits ("-9.029999999999999"), which read back as the same double.
+    return juce::JSON::toString (object.get(), false, 6) + "\n";
+}
+
 juce::String jsonSummary (const std::vector<FileResult>& results, int exitStatus)
 {
     juce::Array<juce::var> files;
@@ -92,16 +108,11 @@ juce::String jsonSummary (const std::vector<FileResult>& results, int exitStatus
         files.add (fileObject (result));
         failed += result.succeeded() ? 0 : 1;
     }
-    Object o = new juce::DynamicObject();
-    o->setProperty ("renderer", "corvane-render");
-    o->setProperty ("version", ProductInfo::version());
-    o->setProperty ("build", ProductInfo::build().getIntValue());
+    auto o = jsonHeader();
     o->setProperty ("files", files);
     o->setProperty ("succeeded", (int) results.size() - failed);
     o->setProperty ("failed", failed);
     o->setProperty ("exitStatus", exitStatus);
-    // Six places are more than any figure has. JUCE 7 ignores the limit and writes up to
-    // 17 digits ("-9.029999999999999"), which read back as the same double.
-    return juce::JSON::toString (o.get(), false, 6) + "\n";
+    return jsonText (o);
 }
 } // namespace Quill::Render

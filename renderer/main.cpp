@@ -1,8 +1,8 @@
 #include "render_command.h"
+#include "stop_signals.h"
 
 #include <juce_events/juce_events.h>
 
-#include <csignal>
 #include <iostream>
 
 namespace
@@ -21,11 +21,8 @@ int main (int argc, char* argv[])
     // The processor's parameter state starts timers, and the plot's fonts need JUCE's
     // GUI support; neither opens a window.
     juce::ScopedJuceInitialiser_GUI juceSupport;
-    std::signal (SIGINT, requestStop);
-    std::signal (SIGTERM, requestStop);
+    Quill::Render::stopOnSignals (requestStop);
 
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add (juce::String::fromUTF8 (argv[i]));
+    const std::vector<std::string> args (argv + 1, argv + argc);
     return Quill::Render::runCommandLine (args, std::cout, std::cerr, stopRequested);
 }

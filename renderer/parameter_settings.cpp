@@ -1,6 +1,7 @@
 #include "parameter_settings.h"
 
 #include "render_error.h"
+#include "value_units.h"
 
 #include <cmath>
 
@@ -8,16 +9,6 @@ namespace Quill::Render
 {
 namespace
 {
-    bool startsWithNumber (const juce::String& text)
-    {
-        auto p = text.trimStart().getCharPointer();
-        if (*p == '+' || *p == '-')
-            ++p;
-        if (*p == '.')
-            ++p;
-        return juce::CharacterFunctions::isDigit (*p);
-    }
-
     juce::String quoted (const juce::String& text)
     {
         return "\"" + text + "\"";
@@ -77,13 +68,26 @@ juce::RangedAudioParameter& findParameter (BaseProcessor& processor, const juce:
     throw BadInput (("no parameter named " + quoted (name) + " (see --list-params)").toStdString());
 }
 
+// A number is read in the unit it is typed in and given to the parameter in the unit it
+// shows ("300 ms" to Release as 0.3 s); a unit of another quantity is refused.
 float valueFromText (juce::RangedAudioParameter& parameter, const juce::String& text)
 {
     if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (&parameter))
         return valueFromChoiceText (parameter, choice->choices, text);
-    if (! startsWithNumber (text) && ! isParameterWord (parameter, text))
+    if (isParameterWord (parameter, text))
+        return parameter.getValueForText (text);
+
+    const auto typed = readTypedValue (text);
+    if (! typed.has_value())
         throwBadValue (parameter, text, "a number such as " + quoted (parameter.getCurrentValueAsText()));
-    return parameter.getValueForText (text);
+    // Middle of the range: a text with the unit, never a word such as "Off".
+    const auto shownUnit = unitOfText (parameter.getText (0.5f, 64));
+    const auto number = convertToUnit (*typed, shownUnit);
+    if (! number.has_value())
+        throwBadValue (parameter, text,
+                       (shownUnit.isEmpty() ? "a number without a unit" : "a number in " + unitsLike (shownUnit))
+                           + ", such as " + quoted (parameter.getCurrentValueAsText()));
+    return parameter.getValueForText (juce::String (*number, 12));
 }
 
 float valueFromPlain (juce::RangedAudioParameter& parameter, const juce::String& number)

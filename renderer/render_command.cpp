@@ -4,7 +4,6 @@
 #include "file_result.h"
 #include "json_summary.h"
 #include "listings.h"
-#include "product_info.h"
 #include "render_error.h"
 
 namespace Quill::Render
@@ -57,14 +56,14 @@ namespace
         return result.status;
     }
 
-    int run (const juce::StringArray& args, std::ostream& out, std::ostream& err, const std::atomic<bool>& stop)
+    int run (const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const std::atomic<bool>& stop)
     {
-        const auto options = parseArguments (args);
+        const auto options = parseArguments (argumentsFromBytes (args));
         switch (options.mode)
         {
             case RenderOptions::Mode::help: out << usageText(); break;
-            case RenderOptions::Mode::version: out << versionText() << "\n"; break;
-            case RenderOptions::Mode::listPresets: listPresets (out); break;
+            case RenderOptions::Mode::version: showVersion (options, out); break;
+            case RenderOptions::Mode::listPresets: listPresets (options, out); break;
             case RenderOptions::Mode::listParameters: listParameters (options, out); break;
             case RenderOptions::Mode::render:
                 return options.isBatch() ? renderBatch (options, out, err, stop)
@@ -74,12 +73,8 @@ namespace
     }
 } // namespace
 
-juce::String versionText()
-{
-    return "corvane-render " + ProductInfo::version() + " build " + ProductInfo::build();
-}
-
-int runCommandLine (const juce::StringArray& args, std::ostream& out, std::ostream& err, const std::atomic<bool>& stop)
+int runCommandLine (const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                    const std::atomic<bool>& stop)
 {
     const auto fail = [&err] (const std::exception& e, int status)
     {

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <ostream>
+#include <string>
+#include <vector>
 
 namespace Quill::Render
 {
@@ -11,8 +13,6 @@ namespace Quill::Render
 // prints the summary to `out` and problems to `err` (one line each). Returns the exit
 // status: 0, 1 when writing failed, 2 for bad input, 130 when `stop` interrupted it.
 // A batch's status is that of its first file that failed.
-int runCommandLine (const juce::StringArray& args, std::ostream& out, std::ostream& err, const std::atomic<bool>& stop);
-
-// What --version prints: "corvane-render 3.0.0 build 336".
-juce::String versionText();
+int runCommandLine (const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                    const std::atomic<bool>& stop);
 } // namespace Quill::Render

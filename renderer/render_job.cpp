@@ -7,7 +7,9 @@
 #include "render_error.h"
 #include "render_inputs.h"
 #include "render_loop.h"
+#include "sample_coding.h"
 #include "summary_report.h"
+#include "write_safety.h"
 
 #include <chrono>
 
@@ -27,16 +29,32 @@ namespace
             listener.note ("\"" + extSc + "\" is On but no --sidechain was given: the input keys itself");
     }
 
-    juce::String fileFormatText (const OutputFormat& format)
+    // What OUT is written as, and a note when that is not IN's sample coding: the writers
+    // cannot do everything the readers can (no 32-bit integer WAV, no 8-bit FLAC).
+    struct OutputCoding
     {
-        return juce::String (format.bitsPerSample) + "-bit "
-            + format.format->getFormatName().upToLastOccurrenceOf (" file", false, true);
+        juce::String text; // "24-bit WAV", "32-bit float WAV"
+        bool floatingPoint = false;
+        juce::String note;
+    };
+
+    OutputCoding describeOutput (const juce::AudioFormatReader& input, const juce::AudioFormatWriter& writer)
+    {
+        const auto formatName = writer.getFormatName().upToLastOccurrenceOf (" file", false, true);
+        const auto inputCoding = sampleCodingText ((int) input.bitsPerSample, input.usesFloatingPointData);
+        const auto outputCoding = sampleCodingText (writer.getBitsPerSample(), writer.isFloatingPoint());
+        OutputCoding coding { outputCoding + " " + formatName, writer.isFloatingPoint(), {} };
+        if (inputCoding != outputCoding)
+            coding.note = "OUT is " + coding.text + ": IN has " + inputCoding + " samples, which the " + formatName
+                + " writer cannot write";
+        return coding;
     }
 
     // Integer files cannot hold samples beyond full scale: the writer clips them.
-    void noteClipping (const LevelSummary& levels, const OutputFormat& format, RenderListener& listener)
+    void noteClipping (const LevelSummary& levels, const OutputCoding& coding, const OutputFormat& format,
+                       RenderListener& listener)
     {
-        if (levels.outputPeak > 1.0f && format.bitsPerSample < 32)
+        if (levels.outputPeak > 1.0f && ! coding.floatingPoint)
             listener.note ("the output peaks at " + dbfsText (levels.outputPeak) + " and is clipped in the "
                            + juce::String (format.bitsPerSample) + "-bit file");
     }
@@ -99,9 +117,11 @@ namespace
         return elapsed.count();
     }
 
-    juce::StringArray cutShortNotes (const OpenedInputs& opened)
+    juce::StringArray inputNotes (const OpenedInputs& opened, const OutputCoding& coding)
     {
         juce::StringArray notes;
+        if (coding.note.isNotEmpty())
+            notes.add (coding.note);
         if (opened.input.note.isNotEmpty())
             notes.add ("IN " + opened.input.note);
         if (opened.sideChain.note.isNotEmpty())
@@ -109,17 +129,18 @@ namespace
         return notes;
     }
 
-    RenderReport makeReport (const RenderOptions& options, const OpenedInputs& opened, juce::AudioProcessor& processor,
-                             const Meters& meters, double renderSeconds)
+    RenderReport makeReport (const RenderOptions& options, const OpenedInputs& opened, const OutputCoding& coding,
+                             juce::AudioProcessor& processor, int changedParameters, const Meters& meters,
+                             double renderSeconds)
     {
         const auto& playback = opened.playback;
         const auto frames = opened.input.reader->lengthInSamples;
         return { options.input.getFileName(),
                  options.output.getFileName(),
                  options.sideChain.getFileName(),
-                 fileFormatText (opened.outputFormat),
+                 coding.text,
                  processor.getProgramName (processor.getCurrentProgram()),
-                 (int) options.settings.size(),
+                 changedParameters,
                  playback.sampleRate,
                  playback.mainChannels,
                  frames,
@@ -128,22 +149,30 @@ namespace
                  meters.levels.summary(),
                  meters.inputLoudness.figures(),
                  meters.outputLoudness.figures(),
-                 cutShortNotes (opened) };
+                 inputNotes (opened, coding) };
     }
 } // namespace
 
 RenderReport renderFile (const RenderOptions& options, RenderListener& listener, const std::atomic<bool>& stop)
 {
+    std::vector<PathUse> writes { { "OUT", options.output } }, reads { { "IN", options.input } };
+    if (options.plot != juce::File())
+        writes.push_back ({ "PLOT", options.plot });
+    if (options.sideChain != juce::File())
+        reads.push_back ({ "SC", options.sideChain });
+    checkWrites (writes, reads);
+
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     const auto opened = openInputs (formats, options);
 
     CorvaneProcessor processor;
-    prepareAsHost (processor, opened.playback, options.preset, options.settings);
+    const int changedParameters = prepareAsHost (processor, opened.playback, options.preset, options.settings);
 
     PendingOutputs outputs (options);
     auto writer =
         createWriter (opened.outputFormat, outputs.audio, opened.playback.sampleRate, opened.playback.mainChannels);
+    const auto coding = describeOutput (*opened.input.reader, *writer);
 
     // Nothing can be refused any more: say what the work is before starting it.
     listener.starting (opened);
@@ -154,12 +183,12 @@ RenderReport renderFile (const RenderOptions& options, RenderListener& listener,
     progress.reset(); // a bar leaves the terminal's line before any note
     writer.reset();   // flushes and closes the file
 
-    const auto report = makeReport (options, opened, processor, meters, seconds);
+    const auto report = makeReport (options, opened, coding, processor, changedParameters, meters, seconds);
     if (outputs.plot != nullptr)
         writePng (drawLevelPlot (meters.levels, opened.playback.sampleRate, plotLabels (report)),
                   *outputs.plot->stream());
     outputs.commit();
-    noteClipping (report.levels, opened.outputFormat, listener);
+    noteClipping (report.levels, coding, opened.outputFormat, listener);
     return report;
 }
 } // namespace Quill::Render

@@ -1,9 +1,11 @@
 #include "render_loop.h"
 
 #include "render_error.h"
+#include "sample_coding.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace Quill::Render
 {
@@ -30,6 +32,30 @@ namespace
         for (int c = 0; c < outputChannels; ++c)
             std::copy_n (wide.getReadPointer (c), numSamples, block.getWritePointer (c));
     }
+
+    // The gain-reduction meter reads 0 while the compressor is switched off: no reading,
+    // which the summaries show as no gain reduction rather than an infinite one.
+    float gainFromMeter (double reading)
+    {
+        return reading > 0.0 ? (float) reading : 1.0f;
+    }
+
+    // A float file can hold NaN or infinity, which the compressor would spread and every
+    // level would hide: refused, naming where the first one is.
+    void refuseNonFinite (const juce::AudioBuffer<float>& block, int first, int channels, juce::int64 position,
+                          int numSamples, double sampleRate, const char* role)
+    {
+        for (int c = 0; c < channels; ++c)
+        {
+            const float* samples = block.getReadPointer (first + c);
+            for (int i = 0; i < numSamples; ++i)
+                if (! std::isfinite (samples[i]))
+                    throw BadInput ((juce::String (role) + ": sample " + juce::String (position + i) + " ("
+                                     + durationText ((double) (position + i) / sampleRate) + ") of channel "
+                                     + juce::String (c + 1) + " is not a number (NaN or infinity)")
+                                        .toStdString());
+        }
+    }
 } // namespace
 
 void readInto (juce::AudioFormatReader& reader, juce::AudioBuffer<float>& block, int first, juce::int64 position,
@@ -41,8 +67,14 @@ void readInto (juce::AudioFormatReader& reader, juce::AudioBuffer<float>& block,
     for (int c = 0; c < channels; ++c)
         destinations[(size_t) c] = block.getWritePointer (first + c);
 
-    if (available > 0 && ! reader.read (destinations.data(), channels, position, (int) available))
+    // Integers are read as they are and scaled here, by the inverse of the writer's scale.
+    if (available > 0
+        && ! reader.read (reinterpret_cast<int* const*> (destinations.data()), channels, position, (int) available,
+                          false))
         throw RenderFailure ("cannot read the audio at sample " + std::to_string (position));
+    if (! reader.usesFloatingPointData)
+        for (int c = 0; c < channels; ++c)
+            integersToFloats (destinations[(size_t) c], (int) available);
     for (int c = 0; c < channels; ++c)
         juce::FloatVectorOperations::clear (destinations[(size_t) c] + available, numSamples - (int) available);
 }
@@ -54,6 +86,7 @@ void renderStream (BaseProcessor& processor, const PlaybackFormat& format, Rende
     juce::AudioBuffer<float> block (channels, format.blockSize);
     juce::AudioBuffer<double> wide (format.doublePrecision ? channels : 0, format.blockSize);
     const juce::int64 length = streams.input.lengthInSamples;
+    SampleWriter output (streams.output, format.mainChannels, format.blockSize);
 
     for (juce::int64 position = 0; position < length;)
     {
@@ -62,17 +95,24 @@ void renderStream (BaseProcessor& processor, const PlaybackFormat& format, Rende
         const int n = (int) std::min<juce::int64> (format.blockSize, length - position);
 
         readInto (streams.input, block, 0, position, n);
+        if (streams.input.usesFloatingPointData)
+            refuseNonFinite (block, 0, format.mainChannels, position, n, format.sampleRate, "IN");
         if (streams.sideChain != nullptr)
+        {
             readInto (*streams.sideChain, block, format.mainChannels, position, n);
+            if (streams.sideChain->usesFloatingPointData)
+                refuseNonFinite (block, format.mainChannels, format.sideChainChannels, position, n, format.sampleRate,
+                                 "SC");
+        }
 
         meters.levels.addInput (block.getArrayOfReadPointers(), format.mainChannels, n);
         meters.inputLoudness.add (block.getArrayOfReadPointers(), n);
         process (processor, block, wide, n, format.mainChannels);
         meters.levels.addOutput (block.getArrayOfReadPointers(), format.mainChannels, n,
-                                 (float) processor.dsp->getHostMeterValue (0));
+                                 gainFromMeter (processor.dsp->getHostMeterValue (0)));
         meters.outputLoudness.add (block.getArrayOfReadPointers(), n);
 
-        if (! streams.output.writeFromFloatArrays (block.getArrayOfReadPointers(), format.mainChannels, n))
+        if (! output.write (block.getArrayOfReadPointers(), n))
             throw RenderFailure ("cannot write the output file (disk full?)");
         position += n;
         progress.update (position);

@@ -33,7 +33,8 @@ void readInto (juce::AudioFormatReader& reader, juce::AudioBuffer<float>& block,
 
 // Streams the input through the prepared processor block by block into the writer, with
 // the side chain read in step (silence after its end). Only one block is held in memory.
-// Throws RenderFailure on a read or write error and Interrupted when `stop` becomes true.
+// Throws RenderFailure on a read or write error, BadInput for a sample that is not a
+// finite number, and Interrupted when `stop` becomes true.
 void renderStream (BaseProcessor& processor, const PlaybackFormat& format, RenderStreams streams, RenderMeters meters,
                    Progress& progress, const std::atomic<bool>& stop);
 } // namespace Quill::Render

@@ -62,7 +62,32 @@ namespace
             throw BadInput (
                 ("unexpected argument \"" + positional[2] + "\" (several inputs need -o DIR)").toStdString());
     }
+
+    // The bytes for a message: printable ASCII as it is, every other byte as \xHH.
+    juce::String escapedBytes (const std::string& bytes)
+    {
+        juce::String text;
+        for (const unsigned char byte : bytes)
+            text << (byte >= 0x20 && byte < 0x7f ? juce::String::charToString ((juce::juce_wchar) byte)
+                                                 : "\\x" + juce::String::toHexString ((int) byte).paddedLeft ('0', 2));
+        return text;
+    }
 } // namespace
+
+juce::StringArray argumentsFromBytes (const std::vector<std::string>& arguments)
+{
+    juce::StringArray args;
+    for (size_t i = 0; i < arguments.size(); ++i)
+    {
+        const auto& bytes = arguments[i];
+        if (! juce::CharPointer_UTF8::isValidString (bytes.c_str(), (int) bytes.size()))
+            throw BadInput (("argument " + juce::String (i + 1) + " is not UTF-8 text: " + escapedBytes (bytes)
+                             + " (file names must be UTF-8)")
+                                .toStdString());
+        args.add (juce::String::fromUTF8 (bytes.c_str(), (int) bytes.size()));
+    }
+    return args;
+}
 
 RenderOptions parseArguments (const juce::StringArray& args)
 {
@@ -130,7 +155,10 @@ usage: corvane-render IN OUT [options]
        corvane-render --version
 
 IN is a WAV, AIFF or FLAC file (1 or 2 channels, any sample rate). OUT is written in
-IN's format and bit depth unless its extension names another format (.wav, .aiff, .flac).
+IN's format and bit depth unless its extension names another format (.wav, .aiff, .flac);
+the summary says when the writer cannot keep the depth. OUT must not be a file that is
+read (IN, SC); a symbolic link is followed, and a device or FIFO is written in place
+(OUT may be /dev/null to measure only).
 With -o DIR, each IN is written to DIR under its own name, several files at once; the
 other options apply to every file (one --sidechain keys them all).
 
@@ -140,7 +168,9 @@ options:
                         to it when its "Ext SC" parameter is On.
   --preset NAME|INDEX   start from a factory program (see --list-presets)
   --set "Name=Value"    set a parameter from the text the host shows, e.g.
-                        "Threshold=-20 dB", "Ratio=4:1", "SC Low Freq=Off", "Detector=RMS"
+                        "Threshold=-20 dB", "Ratio=4:1", "SC Low Freq=Off", "Detector=RMS";
+                        a number is read in the unit typed after it (ms or s, Hz or kHz,
+                        dB, %, :1), or without one in the unit the host shows
   --set-raw "Name=X"    set a parameter's plain value: 0 to 1, or a choice's index
   --block N             process in blocks of N samples (default 512); gain reduction is
                         metered once per block
@@ -149,7 +179,8 @@ options:
                         (not with -o DIR)
   -o DIR                render every IN into the folder DIR (made if missing)
   --jobs N              render N files at once (default: one per processor core)
-  --json                print the summary as JSON on standard output
+  --json                print the summary (or a listing, or the version) as JSON on
+                        standard output
   --list-presets        list the factory programs
   --list-params         list the parameters with their values and ranges, after --preset
                         and --set
@@ -160,7 +191,7 @@ The summary gives peak, RMS, integrated loudness (LUFS), loudness range (LU) and
 peak (dBTP) of input and output, and the gain reduction.
 
 Exit status: 0 on success, 2 for bad input (nothing is written), 1 if writing failed,
-130 when interrupted. In a batch, a file that fails leaves no output and the others go
+130 when interrupted (Ctrl-C, SIGTERM, SIGHUP). In a batch, a file that fails leaves no output and the others go
 on; the status is that of the first file, in command-line order, that failed.
 )";
 }

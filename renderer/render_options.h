@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <string>
 #include <vector>
 
 namespace Quill::Render
@@ -42,6 +43,11 @@ struct RenderOptions
 
 inline constexpr int maxBlockSize = 65536;
 inline constexpr int maxJobs = 256;
+
+// The arguments (without the program name) as the system gives them, as text. Throws
+// BadInput for one that is not UTF-8: the renderer names files in UTF-8, so such a name
+// would open, or be reported as, another file.
+juce::StringArray argumentsFromBytes (const std::vector<std::string>& arguments);
 
 // Reads the command line (without the program name). Throws BadInput.
 RenderOptions parseArguments (const juce::StringArray& args);

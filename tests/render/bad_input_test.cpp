@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +37,29 @@ void writeFixtures (const TempFolder& dir)
     (dir / "notes.wav").replaceWithText ("not audio at all");
     (dir / "folder.wav").createDirectory();
     (dir / "out.wav").replaceWithText ("the previous render");
+
+    auto spoilt = tone (2, 0.2, 48000.0, 0.5);
+    spoilt.setSample (1, 4900, std::numeric_limits<float>::quiet_NaN());
+    writeAudio (dir / "nan.wav", spoilt, 48000.0, 32);
+    spoilt.setSample (1, 4900, 0.0f);
+    spoilt.setSample (0, 4900, std::numeric_limits<float>::infinity());
+    writeAudio (dir / "infinite.wav", spoilt, 48000.0, 32);
+}
+
+// Runs the case in a fresh folder and checks the status, the message on standard error,
+// the earlier OUT untouched and no other file left behind. Returns standard error.
+juce::String expectRefused (const BadCase& c, int status)
+{
+    TempFolder dir;
+    writeFixtures (dir);
+    const auto before = dir.fileNames();
+
+    const auto run = runRendererSplit (resolve (dir, c.args));
+    EXPECT_EQ (run.exitCode, status) << c.what;
+    EXPECT_TRUE (run.standardError.contains (c.message)) << c.what << ": " << run.standardError;
+    EXPECT_EQ ((dir / "out.wav").loadFileAsString(), "the previous render") << c.what;
+    EXPECT_EQ (dir.fileNames(), before) << c.what;
+    return run.standardError;
 }
 } // namespace
 
@@ -51,9 +76,7 @@ TEST (BadInput, ExitsWithStatusTwoAndWritesNothing)
         { "SC three channels", { "@in.wav", "@out.wav", "--sidechain", "@three.wav" }, "SC: 3 channels" },
         { "SC other rate", { "@in.wav", "@out.wav", "--sidechain", "@key44k.wav" }, "SC: sample rate 44100 Hz" },
         { "unknown OUT format", { "@in.wav", "@out.xyz" }, "OUT: unknown format \".xyz\"" },
-        { "OUT folder missing", { "@in.wav", "@nowhere/out.wav" }, "OUT: cannot write into the folder" },
         { "OUT format without IN's rate", { "@in400001.wav", "@out.flac" }, "FLAC file at 400001 Hz: /" },
-        { "PLOT folder missing", { "@in.wav", "@out.wav", "--plot", "@nowhere/p.png" }, "PLOT: cannot write" },
         { "unknown preset", { "@in.wav", "@out.wav", "--preset", "Loudest" }, "no program named \"Loudest\"" },
         { "preset index", { "@in.wav", "@out.wav", "--preset", "15" }, "no program 15" },
         { "unknown parameter", { "@in.wav", "@out.wav", "--set", "Drive=3 dB" }, "no parameter named \"Drive\"" },
@@ -68,18 +91,36 @@ TEST (BadInput, ExitsWithStatusTwoAndWritesNothing)
 
     for (const auto& c : cases)
     {
-        TempFolder dir;
-        writeFixtures (dir);
-        const auto before = dir.fileNames();
-
-        const auto run = runRenderer (resolve (dir, c.args), true);
-        EXPECT_EQ (run.exitCode, 2) << c.what;
-        EXPECT_TRUE (run.output.startsWith ("corvane-render: ")) << c.what << ": " << run.output;
-        EXPECT_TRUE (run.output.contains (c.message)) << c.what << ": " << run.output;
-        EXPECT_EQ (run.output.indexOfChar ('\n'), run.output.length() - 1) << c.what << ": one line, " << run.output;
-        EXPECT_EQ ((dir / "out.wav").loadFileAsString(), "the previous render") << c.what;
-        EXPECT_EQ (dir.fileNames(), before) << c.what;
+        const auto error = expectRefused (c, 2);
+        EXPECT_TRUE (error.startsWith ("corvane-render: ")) << c.what << ": " << error;
+        EXPECT_EQ (error.indexOfChar ('\n'), error.length() - 1) << c.what << ": one line, " << error;
     }
+}
+
+// A folder to write into that is missing makes the writing fail: status 1, one line,
+// nothing written.
+TEST (BadInput, MissingOutputFolderIsAFailureToWrite)
+{
+    const BadCase cases[] = {
+        { "OUT folder missing", { "@in.wav", "@nowhere/out.wav" }, "OUT: cannot write into the folder" },
+        { "PLOT folder missing", { "@in.wav", "@out.wav", "--plot", "@nowhere/p.png" }, "PLOT: cannot write" },
+    };
+    for (const auto& c : cases)
+        expectRefused (c, 1);
+}
+
+// A float file holding NaN or infinity is refused, not rendered into NaN output with
+// levels that read as silence: status 2, the place named, nothing written.
+TEST (BadInput, NonFiniteSamplesAreRefused)
+{
+    const BadCase cases[] = {
+        { "NaN in IN", { "@nan.wav", "@out.wav" }, "IN: sample 4900 (0:00.1) of channel 2 is not a number" },
+        { "infinity in SC",
+          { "@in.wav", "@out.wav", "--sidechain", "@infinite.wav" },
+          "SC: sample 4900 (0:00.1) of channel 1 is not a number" },
+    };
+    for (const auto& c : cases)
+        expectRefused (c, 2);
 }
 
 // Root reads every file whatever its permissions, so this runs only for other users.

@@ -115,8 +115,8 @@ TEST (Batch, RefusedBeforeAnythingRenders)
         const char* message;
     };
     const Case cases[] = {
-        { "same name twice", { "@in.wav", "@sub/in.wav", "-o", "@out" }, "two inputs would both be written to" },
-        { "output replaces input", { "@in.wav", "-o", "@" }, "OUT would replace IN" },
+        { "same name twice", { "@in.wav", "@sub/in.wav", "-o", "@out" }, "is the same file as OUT" },
+        { "output replaces input", { "@in.wav", "-o", "@" }, "is the same file as IN" },
         { "unknown preset", { "@in.wav", "-o", "@out", "--preset", "Loudest" }, "no program named \"Loudest\"" },
         { "missing side chain", { "@in.wav", "-o", "@out", "--sidechain", "@key.wav" }, "SC: no such file" },
         { "folder is a file", { "@in.wav", "-o", "@in.wav.txt" }, "-o: not a folder" },

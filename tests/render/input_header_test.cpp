@@ -310,6 +310,21 @@ TEST (UnusualHeader, EverySampleRendered)
     }
 }
 
+// An AIFF-C file may be written to a name of its own kind; the writer writes AIFF.
+TEST (UnusualHeader, AifcNameForTheOutput)
+{
+    TempFolder dir;
+    write (dir / "in.aifc",
+           form ("AIFC",
+                 { iffChunk ("COMM", comm (2, 480, 16, 48000, "NONE")),
+                   iffChunk ("SSND", join ({ be (0, 8), samples16 (480, 2, true) })) }));
+    const auto run = runRenderer ({ (dir / "in.aifc").getFullPathName(), (dir / "out.aifc").getFullPathName() }, true);
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+    const auto out = readAudio (dir / "out.aifc");
+    EXPECT_EQ (out.formatName, "AIFF file");
+    EXPECT_EQ (out.samples.getNumSamples(), 480);
+}
+
 // The limit between a file cut short and a damaged header: twice the frames it holds.
 TEST (LengthCheck, AtMostTwiceTheFramesHeldIsCutShort)
 {

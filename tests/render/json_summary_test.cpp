@@ -133,6 +133,71 @@ TEST (JsonSummary, SilenceAndFailure)
     EXPECT_FALSE ((dir / "out2.wav").exists());
 }
 
+// Switched off, the compressor's meter gives no reading: that is no gain reduction, in the
+// printed summary and in the JSON, not the largest figure there is.
+TEST (JsonSummary, PowerOffIsNoGainReduction)
+{
+    TempFolder dir;
+    writeAudio (dir / "in.wav", tone (2, 0.5, 48000.0, 0.5));
+    const juce::StringArray args { (dir / "in.wav").getFullPathName(),
+                                   (dir / "out.wav").getFullPathName(),
+                                   "--set",
+                                   "Power=Off",
+                                   "--set",
+                                   "Threshold=-40 dB" };
+
+    const auto printed = runRenderer (args, false);
+    ASSERT_EQ (printed.exitCode, 0);
+    EXPECT_TRUE (printed.output.contains ("gain reduction: largest 0.0 dB, average 0.0 dB\n")) << printed.output;
+
+    auto withJson = args;
+    withJson.add ("--json");
+    const auto run = runRendererSplit (withJson);
+    ASSERT_EQ (run.exitCode, 0) << run.standardError;
+    const auto reduction = parseJson (run.standardOutput)["files"][0]["gainReduction"];
+    EXPECT_EQ ((double) reduction["largestDb"], 0.0) << run.standardOutput;
+    EXPECT_EQ ((double) reduction["averageDb"], 0.0) << run.standardOutput;
+}
+
+// Parameters that changed, not --set options: a value the program has already and a
+// second setting of the same parameter add none.
+TEST (JsonSummary, CountsParametersThatChanged)
+{
+    TempFolder dir;
+    writeAudio (dir / "in.wav", tone (1, 0.1, 48000.0, 0.5));
+    const auto run =
+        runRendererSplit ({ (dir / "in.wav").getFullPathName(), (dir / "out.wav").getFullPathName(), "--json", "--set",
+                            "Mix=100 %", "--set", "Threshold=-20 dB", "--set", "Threshold=-10 dB" });
+    ASSERT_EQ (run.exitCode, 0) << run.standardError;
+    EXPECT_EQ ((int) parseJson (run.standardOutput)["files"][0]["changedParameters"], 1) << run.standardOutput;
+}
+
+// Every command answers in JSON when asked to.
+TEST (JsonSummary, ListsAndVersion)
+{
+    const std::pair<juce::StringArray, const char*> commands[] = {
+        { { "--version", "--json" }, "build" },
+        { { "--list-presets", "--json" }, "programs" },
+        { { "--list-params", "--json", "--set", "Mix=50" }, "parameters" },
+    };
+    for (const auto& [args, key] : commands)
+    {
+        const auto run = runRendererSplit (args);
+        ASSERT_EQ (run.exitCode, 0) << args.joinIntoString (" ");
+        const auto answer = parseJson (run.standardOutput);
+        EXPECT_EQ (answer["renderer"].toString(), "corvane-render");
+        EXPECT_TRUE (answer.hasProperty (key)) << run.standardOutput;
+    }
+    const auto parameters =
+        parseJson (runRendererSplit ({ "--list-params", "--json", "--set", "Mix=50" }).standardOutput);
+    EXPECT_EQ (parameters["parameters"][16]["name"].toString(), "Mix");
+    EXPECT_EQ (parameters["parameters"][16]["value"].toString(), "50.00 %");
+    EXPECT_EQ (parameters["parameters"][0]["choices"][1].toString(), "On");
+    EXPECT_EQ (
+        parseJson (runRendererSplit ({ "--list-presets", "--json" }).standardOutput)["programs"][2]["name"].toString(),
+        "Corvane - Bass Ducker SC");
+}
+
 TEST (RenderCommand, VersionIsTheProjectsWithItsBuild)
 {
     const auto run = runRenderer ({ "--version" }, false);

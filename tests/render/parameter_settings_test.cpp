@@ -9,7 +9,7 @@ namespace Quill::Render
 {
 namespace
 {
-    juce::String textAfter (CorvaneProcessor& processor, const char* name, const char* value, bool raw = false)
+    juce::String textAfter (CorvaneProcessor& processor, const char* name, const juce::String& value, bool raw = false)
     {
         applySetting (processor, { name, value, raw });
         return findParameter (processor, name).getCurrentValueAsText();
@@ -42,6 +42,51 @@ TEST (ParameterSettings, TextsReadByTheParametersThemselves)
     {
         CorvaneProcessor processor;
         EXPECT_EQ (textAfter (processor, name, text), shown) << name << "=" << text;
+    }
+}
+
+// A number is read in the unit typed after it and must be the whole text but for that
+// unit: the slowest release for "300 ms" or a threshold of -20 for "-20,5 dB" would be
+// settings the user did not ask for.
+TEST (ParameterSettings, UnitsAreConvertedAndTrailingTextRefused)
+{
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        { "Release", "300 ms", "0.300 s" },
+        { "Release", "300ms", "0.300 s" },
+        { "Release", "0.3 S", "0.300 s" },
+        { "Attack", "0.01 s", "10.00 ms" },
+        { "Attack", "2e-3 s", "2.000 ms" },
+        { "SC Low Freq", "0.5 kHz", "500.0 Hz" },
+        { "SC High Freq", "8000 Hz", "8.0 kHz" },
+        { "Threshold",
+          "\xe2\x88\x92"
+          "20 dB",
+          "-20.0 dB" }, // the manual's own minus sign
+        { "Knee", "25%", "25.00 %" },
+        { "Ratio", "4", "4.0:1" },
+        { "Threshold", "-20xyz", "\"Threshold\" cannot be \"-20xyz\": expected a number such as" },
+        { "Threshold", "-20 kHz", "\"Threshold\" cannot be \"-20 kHz\": expected a number in dB" },
+        { "Threshold", "-20,5 dB", "cannot be" },
+        { "Ratio", "4,5:1", "cannot be" },
+        { "Ratio", "4 dB", "expected a number in :1" },
+        { "Release", "300 us", "cannot be" },
+        { "Attack", "5 Hz", "expected a number in s or ms" },
+        { "SC Low Q", "1 dB", "expected a number without a unit" },
+        { "Mix", "50 dB", "expected a number in %" },
+        { "MkUp Gain", "6 dB extra", "cannot be" },
+    };
+    for (const auto& [name, text, expected] : cases)
+    {
+        CorvaneProcessor processor;
+        try
+        {
+            EXPECT_EQ (textAfter (processor, name, juce::CharPointer_UTF8 (text)), expected) << name << "=" << text;
+        }
+        catch (const BadInput& e)
+        {
+            EXPECT_NE (std::string (e.what()).find (expected), std::string::npos)
+                << name << "=" << text << ": " << e.what();
+        }
     }
 }
 

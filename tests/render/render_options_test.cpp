@@ -111,3 +111,23 @@ TEST (RenderOptions, RejectsBadCommandLines)
     }
 }
 } // namespace Quill::Render
+
+namespace Quill::Render
+{
+// File names are bytes; the renderer names files in UTF-8, so a name in another coding is
+// refused by its place and bytes instead of opening, or reporting, some other name.
+TEST (RenderOptions, ArgumentsMustBeUtf8)
+{
+    const auto args = argumentsFromBytes ({ "in.wav", "d\xc3\xa9j\xc3\xa0.wav" });
+    EXPECT_EQ (args[1], juce::String (juce::CharPointer_UTF8 ("d\xc3\xa9j\xc3\xa0.wav")));
+    try
+    {
+        argumentsFromBytes ({ "in.wav", "o\xe9.wav" });
+        ADD_FAILURE() << "accepted a Latin-1 name";
+    }
+    catch (const BadInput& e)
+    {
+        EXPECT_STREQ (e.what(), "argument 2 is not UTF-8 text: o\\xe9.wav (file names must be UTF-8)");
+    }
+}
+} // namespace Quill::Render

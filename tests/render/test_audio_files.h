@@ -52,8 +52,9 @@ struct SplitRunResult
     juce::String standardOutput, standardError;
 };
 
-// Runs the built corvane-render and keeps both of its streams apart.
-SplitRunResult runRendererSplit (const juce::StringArray& args);
+// Runs the built corvane-render and keeps both of its streams apart; relative paths are
+// taken from `workingFolder` when one is given.
+SplitRunResult runRendererSplit (const juce::StringArray& args, const juce::File& workingFolder = {});
 
 // The renderer's --json output: one object, or a failed expectation.
 juce::var parseJson (const juce::String& text);
