@@ -6,6 +6,7 @@
 #include "menu_choices.h"
 #include "product_info.h"
 #include "web_addresses.h"
+#include "window_size.h"
 
 namespace Quill
 {
@@ -113,6 +114,7 @@ void Menu::setUiSize (MenuChoice choice)
     const auto& row = C::find (C::uiSizes, choice);
     uiSize = row.id;
     juce::Desktop::getInstance().setGlobalScaleFactor ((float) row.amount);
+    WindowSize::followScaleChange (editor);
     settings->setProperty (C::uiSizeKey, row.stored);
 }
 
