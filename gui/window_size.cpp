@@ -15,15 +15,20 @@ void followScaleChange (juce::AudioProcessorEditor& editor)
         });
 }
 
-juce::Rectangle<int> physicalSize (juce::AudioProcessorEditor& editor)
+namespace
 {
-    auto* top = editor.getTopLevelComponent();
-    auto* peer = editor.getPeer();
-    const auto inTop = top->getLocalArea (&editor, editor.getLocalBounds()).toDouble();
-    const double scale =
-        (double) top->getDesktopScaleFactor() * (peer != nullptr ? peer->getPlatformScaleFactor() : 1.0);
-    return { juce::roundToInt (inTop.getWidth() * scale), juce::roundToInt (inTop.getHeight() * scale) };
-}
+    // The editor's size in screen pixels: its logical size times every scale between it
+    // and the screen.
+    juce::Rectangle<int> physicalSize (juce::AudioProcessorEditor& editor)
+    {
+        auto* top = editor.getTopLevelComponent();
+        auto* peer = editor.getPeer();
+        const auto inTop = top->getLocalArea (&editor, editor.getLocalBounds()).toDouble();
+        const double scale =
+            (double) top->getDesktopScaleFactor() * (peer != nullptr ? peer->getPlatformScaleFactor() : 1.0);
+        return { juce::roundToInt (inTop.getWidth() * scale), juce::roundToInt (inTop.getHeight() * scale) };
+    }
+} // namespace
 
 void announceToLv2Host (juce::AudioProcessorEditor& editor)
 {

@@ -11,10 +11,6 @@ namespace Quill::WindowSize
 // tells an LV2 host the window's new size.
 void followScaleChange (juce::AudioProcessorEditor& editor);
 
-// The editor's size in screen pixels: its logical size times every scale between it
-// and the screen.
-juce::Rectangle<int> physicalSize (juce::AudioProcessorEditor& editor);
-
 // Tells the LV2 host that embeds the editor the size its window needs. JUCE's LV2 wrapper
 // reports the editor's logical size, which the global scale factor does not change,
 // and only when the editor's bounds change; the host's window then keeps its old size

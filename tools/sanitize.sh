@@ -38,7 +38,7 @@ cmake --build "$build" --parallel "$(nproc)"
 # misaligned addresses. The host tests load the same bundles through JUCE's own,
 # instrumented hosts; the normal build runs the outside hosts.
 ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" \
-    --exclude-regex '^(jalv_runs_lv2_bundle|pluginval_.*|vst3_validator_extensive|ardour_session)$'
+    --exclude-regex '^(jalv_runs_lv2_bundle|jalv_window_follows_gui_size|pluginval_.*|vst3_validator_extensive|ardour_session)$'
 
 # The fuzzers add what they find to scratch corpora; crashing inputs are kept in
 # build-asan/fuzz-artifacts/ to reproduce with: build-asan/fuzz/<fuzzer> <file>
