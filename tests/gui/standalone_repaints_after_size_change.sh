@@ -6,6 +6,7 @@
 set -uo pipefail
 app=$1 manager=${2:-}
 . "$(dirname "$0")/../support/panel_menu.sh"
+. "$(dirname "$0")/../../tools/support/standalone_home.sh"
 
 work=$(mktemp -d)
 export HOME="$work"
@@ -18,17 +19,7 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
-# The application's own settings leave the input unmuted, so that no notice about muting
-# sits above the plug-in.
-mkdir -p "$work/.config/QuillfenAudio"
-cat >"$work/.config/Corvane.settings" <<'XML'
-<?xml version="1.0" encoding="UTF-8"?>
-
-<PROPERTIES>
-  <VALUE name="shouldMuteInput" val="0"/>
-</PROPERTIES>
-XML
-echo '{ "gui_size": "xs" }' >"$work/.config/QuillfenAudio/settings.json"
+standalone_home "$work" xs
 if [ -n "$manager" ]; then
     "$manager" >/dev/null 2>&1 &
     manager_pid=$!
