@@ -21,6 +21,11 @@ function(quill_unity_build target)
     get_target_property(modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
     file(GLOB juce_sources "${modules}/*/*.cpp" "${modules}/*/*.mm")
     set_source_files_properties(${juce_sources} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    # Units that include a system's macro-laden headers (X11's None, Status, Bool...).
+    get_property(own_units GLOBAL PROPERTY QUILL_UNITS_OF_THEIR_OWN)
+    if(own_units)
+        set_source_files_properties(${own_units} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
     # GCC takes a unit included into a batch for a header, and so warns of every test
     # fixture in an unnamed namespace, which is right in a unit of its own.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

@@ -90,8 +90,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://quillfen.example")
-# dpkg-shlibdeps finds what the binaries link; JUCE opens the X11 libraries at run time
-# (dlopen), and JACK if it is there; the menu opens the manual with xdg-open.
+# dpkg-shlibdeps finds what the binaries link (libX11: the editor's size hints); JUCE opens
+# the X11 libraries at run time (dlopen), and JACK if it is there; the menu opens the
+# manual with xdg-open.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libx11-6, libxext6, libxrandr2, libxinerama1, libxcursor1, libxrender1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libjack-jackd2-0 | libjack0, xdg-utils")

@@ -4,12 +4,21 @@
 #include "editor_texts.h"
 #include "manual_location.h"
 #include "menu_choices.h"
+#include "preset_listing_file.h"
 #include "product_info.h"
 #include "web_addresses.h"
+#include "window_size.h"
 
 namespace Quill
 {
 namespace C = MenuChoices;
+
+// A closed popup or dialog can leave its picture on the window until something repaints
+// there: the X server does not always expose what it covered.
+static void repaintWindowOf (juce::Component& component)
+{
+    component.getTopLevelComponent()->repaint();
+}
 
 Menu::Menu (BaseEditor& owner)
     : editor (owner)
@@ -56,8 +65,10 @@ void Menu::show()
     build().showMenuAsync (juce::PopupMenu::Options(),
                            [safeEditor = juce::Component::SafePointer<BaseEditor> (&editor)] (int itemId)
                            {
-                               if (safeEditor != nullptr)
-                                   safeEditor->menu.handleChoice (itemId);
+                               if (safeEditor == nullptr)
+                                   return;
+                               repaintWindowOf (*safeEditor);
+                               safeEditor->menu.handleChoice (itemId);
                            });
 }
 
@@ -113,6 +124,7 @@ void Menu::setUiSize (MenuChoice choice)
     const auto& row = C::find (C::uiSizes, choice);
     uiSize = row.id;
     juce::Desktop::getInstance().setGlobalScaleFactor ((float) row.amount);
+    WindowSize::followScaleChange (editor);
     settings->setProperty (C::uiSizeKey, row.stored);
 }
 
@@ -134,15 +146,21 @@ void Menu::showInformation()
 
 void Menu::savePreset()
 {
-    chooser = std::make_unique<juce::FileChooser> (
-        "Save Preset...", juce::File::getSpecialLocation (juce::File::userDocumentsDirectory), "*.h");
+    const auto initial = PresetListingFile::defaultFile (
+        juce::File::getSpecialLocation (juce::File::userDocumentsDirectory),
+        juce::File::getSpecialLocation (juce::File::userHomeDirectory), ProductInfo::name());
+    chooser = std::make_unique<juce::FileChooser> ("Save Preset...", initial, PresetListingFile::filePattern());
     chooser->launchAsync (
         juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles,
         [safeEditor = juce::Component::SafePointer<BaseEditor> (&editor)] (const juce::FileChooser& fc)
         {
+            if (safeEditor == nullptr)
+                return;
+            repaintWindowOf (*safeEditor); // the dialog's picture may stay where it covered the window
             const auto file = fc.getResult();
-            if (safeEditor != nullptr && file != juce::File())
-                EditorTexts::writePresetListing (file, EditorTexts::presetListing (*safeEditor));
+            if (file != juce::File())
+                EditorTexts::writePresetListing (PresetListingFile::withExtension (file),
+                                                 EditorTexts::presetListing (*safeEditor));
         });
 }
 } // namespace Quill

@@ -30,3 +30,5 @@ display() { xvfb-run -a -s "-screen 0 1600x900x24" "$@"; }
 "$build/tests/gui/gui_tests" --gtest_brief=1
 display "$build/tests/gui/gui_tests" --gtest_brief=1 --gtest_filter='EditorMenu.*'
 display "$build/tests/host/host_tests_artefacts/Release/host_tests" --gtest_brief=1
+# JUCE 8's LV2 wrapper and standalone window with the GUI size changed from the menu.
+ctest --test-dir "$build" --output-on-failure -R '^(jalv_window_follows_gui_size|standalone_repaints_after_size_change)$'

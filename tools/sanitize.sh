@@ -46,7 +46,7 @@ asan_tests() {
     # misaligned addresses. The host tests load the same bundles through JUCE's own,
     # instrumented hosts; the normal build runs the outside hosts.
     ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" \
-        --exclude-regex '^(jalv_runs_lv2_bundle|pluginval_.*|vst3_validator_extensive|ardour_session)$'
+        --exclude-regex '^(jalv_runs_lv2_bundle|jalv_window_follows_gui_size|pluginval_.*|vst3_validator_extensive|ardour_session)$'
 }
 
 run_fuzzers() {

@@ -20,18 +20,8 @@ height=$(awk -v s="$scale" 'BEGIN { printf "%d", 309 * s + 0.5 }')
 
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-# A home of its own: no stored audio settings or window positions from a user. The
-# application's settings leave the input unmuted, so that it shows no notice about
-# muting above the plug-in; the plug-in's own settings give the GUI size.
-mkdir -p "$home/.config/QuillfenAudio"
-cat > "$home/.config/Corvane.settings" <<'EOF'
-<?xml version="1.0" encoding="UTF-8"?>
-
-<PROPERTIES>
-  <VALUE name="shouldMuteInput" val="0"/>
-</PROPERTIES>
-EOF
-echo "{ \"gui_size\": \"$size\" }" > "$home/.config/QuillfenAudio/settings.json"
+. "$root/tests/support/standalone_home.sh"
+standalone_home "$home" "$size"
 
 HOME="$home" xvfb-run -a -s "-screen 0 2800x900x24" bash -c '
     "$0" >/dev/null 2>&1 &

@@ -225,7 +225,50 @@ namespace
         }
         return marked;
     }
+    // The items of a predicate's list, one a line after a line of its own:
+    // "\tlv2:optionalFeature" then "\t\tui:noUserResize ," ... "\t\topts:options ;".
+    std::vector<std::string> listAfter (const Lines& lines, const std::string& predicate)
+    {
+        std::vector<std::string> items;
+        const auto header = std::find (lines.begin(), lines.end(), predicate);
+        for (auto line = header == lines.end() ? lines.end() : header + 1;
+             line != lines.end() && startsWith (*line, "\t\t"); ++line)
+        {
+            items.push_back (line->substr (2, line->find (' ') - 2));
+            if (line->back() == ';')
+                break;
+        }
+        return items;
+    }
 } // namespace
+
+std::string repeatUiFeatures (const std::string& manifestTtl, const std::string& uiTtl)
+{
+    const std::string feature = "ui:noUserResize";
+    const auto optional = listAfter (split (uiTtl, "\n"), "\tlv2:optionalFeature");
+    const bool uiDeclaresIt = std::find (optional.begin(), optional.end(), feature) != optional.end();
+
+    auto statements = split (manifestTtl, "\n\n");
+    bool foundUi = false;
+    for (auto& statement : statements)
+    {
+        auto lines = split (statement, "\n");
+        const auto type =
+            std::find_if (lines.begin(), lines.end(),
+                          [] (const std::string& line)
+                          { return startsWith (line, "\ta ui:") && line.find ("UI ;") != std::string::npos; });
+        if (type == lines.end())
+            continue;
+        foundUi = true;
+        const auto line = "\tlv2:optionalFeature " + feature + " ;";
+        if (uiDeclaresIt && std::find (lines.begin(), lines.end(), line) == lines.end())
+            lines.insert (type + 1, line);
+        statement = join (lines, "\n");
+    }
+    if (! foundUi)
+        throw Error ("the manifest describes no UI");
+    return join (statements, "\n\n");
+}
 
 std::string correct (const std::string& dspTtl, const Changes& changes, Report* report)
 {

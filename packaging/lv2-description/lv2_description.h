@@ -13,6 +13,9 @@
 //   taken out of patch:writable and stay in patch:readable.
 // - Audio inputs of every input group but the main one are marked lv2:isSideChain, as the
 //   wrapper feeds them to the processor's side-chain bus.
+// And in manifest.ttl, the UI's ui:noUserResize is repeated from ui.ttl: hosts that read
+// only the manifest for a UI (jalv through lilv) otherwise give its fixed-size window a
+// resizable frame, which then never shrinks to a smaller size the UI asks for.
 // Units are left out: every float parameter's value is 0 to 1, its unit exists only in the
 // plug-in's own texts.
 namespace Quill::Lv2Description
@@ -37,4 +40,9 @@ struct Error : std::runtime_error
 // The corrected text. Correcting a corrected text changes nothing. Throws Error when the text
 // is not shaped the way JUCE's helper writes it, or names no parameter with a requested label.
 std::string correct (const std::string& dspTtl, const Changes& changes, Report* report = nullptr);
+
+// The manifest with the UI features that ui.ttl lists as optional and hosts read from the
+// manifest (ui:noUserResize) repeated in the UI's statement. Repeating twice changes
+// nothing. Throws Error when the manifest describes no UI.
+std::string repeatUiFeatures (const std::string& manifestTtl, const std::string& uiTtl);
 } // namespace Quill::Lv2Description

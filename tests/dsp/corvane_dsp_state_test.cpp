@@ -372,6 +372,26 @@ TEST (CorvaneDspState, MeterAccessors)
     EXPECT_EQ (rig.dsp.getHostMeterValue (0), 0.0);
 }
 
+// What the manual says the IN and OUT scale reads. The face's marks sit where the needle
+// stands for a level 0.71 * 10^(dB / 20) (the meter face's drawing), and the needle
+// follows the rectified signal, averaged by its ballistics: a steady sine reads its peak
+// level + 14 dB + 20 log10(2 / pi), 3.9 dB below what a -14 dBFS = 0 rule would say.
+TEST (CorvaneDspState, InAndOutScaleReadSteadySines)
+{
+    const struct
+    {
+        double peakDbfs, reading;
+    } cases[] = { { -14.0, -3.9 }, { -20.0, -9.9 }, { -10.1, 0.0 } };
+    for (const float mode : { 0.0f, 1.0f }) // "In", "Out" (below the default threshold, out equals in)
+        for (const auto& c : cases)
+        {
+            CompressorRig rig (48000, 2, 2, { { Param::meterSwitch, mode } });
+            rig.run (rig.seconds (2.0), sine (std::pow (10.0, c.peakDbfs / 20.0), 1000, 48000));
+            const double reading = 20.0 * std::log10 (rig.dsp.getMeterValue (0) / rig.dsp.meterRestPosition);
+            EXPECT_NEAR (reading, c.reading, 0.1) << (mode == 0.0f ? "In, " : "Out, ") << c.peakDbfs << " dBFS";
+        }
+}
+
 TEST (ApproximatelyEqual, MatchesTheProcessorsTest)
 {
     const double inf = std::numeric_limits<double>::infinity();

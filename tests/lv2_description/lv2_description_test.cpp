@@ -418,3 +418,59 @@ TEST (Lv2Description, RefusesWhatJuceDidNotWrite)
         }
     }
 }
+
+namespace
+{
+// Cut down from what JUCE 7.0.5's LV2 helper writes for a plug-in with a fixed-size editor.
+const std::string juceManifest = R"(@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .
+@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .
+@prefix ui:    <http://lv2plug.in/ns/extensions/ui#> .
+
+<https://plugins.quillfen.example/corvane>
+	a lv2:Plugin ;
+	lv2:binary <libCorvane.so> ;
+	rdfs:seeAlso <dsp.ttl> .
+
+<https://plugins.quillfen.example/corvane:UI>
+	a ui:X11UI ;
+	lv2:binary <libCorvane.so> ;
+	rdfs:seeAlso <ui.ttl> .
+)";
+
+const std::string juceUi = R"(@prefix lv2:  <http://lv2plug.in/ns/lv2core#> .
+@prefix opts: <http://lv2plug.in/ns/ext/options#> .
+@prefix ui:   <http://lv2plug.in/ns/extensions/ui#> .
+
+<https://plugins.quillfen.example/corvane:UI>
+	lv2:extensionData
+		ui:idleInterface ,
+		opts:interface ,
+		ui:noUserResize ,
+		ui:resize ;
+
+	lv2:requiredFeature
+		ui:idleInterface ,
+		ui:parent ;
+
+	lv2:optionalFeature
+		ui:noUserResize ,
+		opts:interface ,
+		opts:options ;
+)";
+} // namespace
+
+TEST (Lv2Description, TheManifestSaysTheUiHasAFixedSize)
+{
+    using Quill::Lv2Description::repeatUiFeatures;
+    const auto repeated = repeatUiFeatures (juceManifest, juceUi);
+    EXPECT_EQ (
+        repeated,
+        replaced (juceManifest, "\ta ui:X11UI ;\n", "\ta ui:X11UI ;\n\tlv2:optionalFeature ui:noUserResize ;\n"));
+    EXPECT_EQ (repeatUiFeatures (repeated, juceUi), repeated) << "twice";
+
+    // A resizable editor's UI lists ui:resize in its place: nothing to repeat.
+    const auto resizableUi = replaced (juceUi, "\t\tui:noUserResize ,\n\t\topts:interface ,\n\t\topts:options ;",
+                                       "\t\tui:resize ,\n\t\topts:interface ,\n\t\topts:options ;");
+    EXPECT_EQ (repeatUiFeatures (juceManifest, resizableUi), juceManifest);
+    EXPECT_THROW (repeatUiFeatures (replaced (juceManifest, "\ta ui:X11UI ;\n", ""), juceUi), Error);
+}

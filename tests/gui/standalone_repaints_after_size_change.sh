@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The standalone application on a virtual display (run under xvfb-run): after a GUI size
+# change from the settings menu, the strips the window gains must show the panel at once,
+# as a window opened at that size shows it; they once stayed black until the mouse passed.
+# With a window manager as a second argument ("openbox"), under that manager.
+set -uo pipefail
+app=$1 manager=${2:-}
+. "$(dirname "$0")/../support/panel_menu.sh"
+. "$(dirname "$0")/../../tests/support/standalone_home.sh"
+
+work=$(mktemp -d)
+export HOME="$work"
+app_pid= manager_pid=
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
+    [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null && wait "$manager_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+standalone_home "$work" xs
+if [ -n "$manager" ]; then
+    "$manager" >/dev/null 2>&1 &
+    manager_pid=$!
+    sleep 1
+fi
+
+start_app() {
+    "$app" >/dev/null 2>&1 &
+    app_pid=$!
+    wait_for "xdotool search --onlyvisible --name '^Corvane$'" || fail "the application shows no window"
+    sleep 2
+    window=$(xdotool search --onlyvisible --name '^Corvane$' | head -1)
+}
+stop_app() { kill "$app_pid"; wait "$app_pid" 2>/dev/null; app_pid=; }
+# What the screen shows in the window's place.
+grab() {
+    local x y w h
+    read -r x y w h < <(geometry "$window")
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage "$1"
+}
+
+start_app
+choose_gui_size "$window" 1 "$work/.config/QuillfenAudio/settings.json" s || fail "menu" # S (90%)
+# A second, with the pointer still where it picked the size (now over the panel).
+sleep 1
+grab "$work/changed.png"
+stop_app
+
+start_app
+grab "$work/opened.png"
+stop_app
+[ -n "${CORVANE_SHOTS:-}" ] && cp "$work/changed.png" "$CORVANE_SHOTS/standalone-xs-to-s${manager:+-$manager}.png"
+
+read -r w h < <(identify -format '%w %h\n' "$work/opened.png")
+read -r cw ch < <(identify -format '%w %h\n' "$work/changed.png")
+[ "$w" = "$cw" ] && [ "$h" = "$ch" ] || fail "the window is ${cw}x${ch} after the change, ${w}x${h} when opened at S"
+
+# The strips an 80 % window gains at 90 %: the right ninth and the bottom ninth.
+difference() { compare -metric MAE -crop "$1" +repage "$work/changed.png" "$work/opened.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/'; }
+right=$(difference "$((w / 9))x${h}+$((w - w / 9))+0")
+bottom=$(difference "${w}x$((h / 9))+0+$((h - h / 9))")
+echo "mean difference from a window opened at S: right strip $right, bottom strip $bottom"
+awk -v r="$right" -v b="$bottom" 'BEGIN { exit !(r < 0.02 && b < 0.02) }' || fail "the added strips were not painted"
+echo "the strips a larger size adds are painted"
