@@ -5,15 +5,15 @@
 // Where "Save Preset..." offers to write its listing, and under what name.
 namespace Quill::PresetListingFile
 {
-// A listing is plain text: the dialog shows these files and adds the extension.
-inline constexpr const char* extension = ".txt";
+// The dialog lists "*.h" files; listings take that extension, so that it shows them.
+inline constexpr const char* extension = ".h";
 
 // The dialog's filter: the listing files.
 juce::String filePattern();
 
-// A new file "<product> Preset.txt" in the documents folder, or in the home folder when
+// A new file "<product> Preset.h" in the documents folder, or in the home folder when
 // there is no documents folder (the dialog would otherwise take the missing folder's
-// name for the file's). Numbered ("Corvane Preset 2.txt"...) so that it replaces no
+// name for the file's). Numbered ("Corvane Preset 2.h"...) so that it replaces no
 // earlier listing.
 juce::File defaultFile (const juce::File& documents, const juce::File& home, const juce::String& productName);
 

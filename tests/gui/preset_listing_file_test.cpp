@@ -22,16 +22,16 @@ protected:
 // The dialog once opened with the missing "Documents" folder's name as the file's.
 TEST_F (PresetListingFileTest, DefaultNameInAFolderThatExists)
 {
-    EXPECT_EQ (PresetListingFile::defaultFile (documents, home, "Corvane"), home.getChildFile ("Corvane Preset.txt"))
+    EXPECT_EQ (PresetListingFile::defaultFile (documents, home, "Corvane"), home.getChildFile ("Corvane Preset.h"))
         << "no documents folder";
 
     documents.createDirectory();
     const auto first = PresetListingFile::defaultFile (documents, home, "Corvane");
-    EXPECT_EQ (first, documents.getChildFile ("Corvane Preset.txt"));
+    EXPECT_EQ (first, documents.getChildFile ("Corvane Preset.h"));
 
     first.replaceWithText ("an earlier listing");
     EXPECT_EQ (PresetListingFile::defaultFile (documents, home, "Corvane"),
-               documents.getChildFile ("Corvane Preset 2.txt"))
+               documents.getChildFile ("Corvane Preset 2.h"))
         << "an earlier listing is not offered for replacing";
 }
 
@@ -39,13 +39,13 @@ TEST_F (PresetListingFileTest, TheFilterShowsListingsAndTheExtensionIsAdded)
 {
     const juce::WildcardFileFilter filter (PresetListingFile::filePattern(), "*", "listings");
     EXPECT_TRUE (filter.isFileSuitable (PresetListingFile::defaultFile (documents, home, "Corvane")));
-    EXPECT_FALSE (filter.isFileSuitable (home.getChildFile ("corvane_editor.h")));
+    EXPECT_FALSE (filter.isFileSuitable (home.getChildFile ("Corvane Preset.txt")));
 
     const struct
     {
         const char* typed;
         const char* written;
-    } cases[] = { { "Bass", "Bass.txt" }, { "Bass.txt", "Bass.txt" }, { "Bass.md", "Bass.md" } };
+    } cases[] = { { "Bass", "Bass.h" }, { "Bass.h", "Bass.h" }, { "Bass.md", "Bass.md" } };
     for (const auto& c : cases)
         EXPECT_EQ (PresetListingFile::withExtension (home.getChildFile (c.typed)), home.getChildFile (c.written))
             << c.typed;

@@ -6,7 +6,7 @@
 set -uo pipefail
 app=$1 manager=${2:-}
 . "$(dirname "$0")/../support/panel_menu.sh"
-. "$(dirname "$0")/../../tests/support/standalone_home.sh"
+. "$(dirname "$0")/../support/standalone_home.sh"
 
 work=$(mktemp -d)
 export HOME="$work"
