@@ -27,9 +27,10 @@ namespace
     struct SingleStaticCurve
     {
         static constexpr int W = Isa::width;
-        // Lanes per step: a float vector's, twice a double vector's.
+        // Lanes per step: a float vector's, twice a double vector's. The double work runs
+        // on the two halves.
         static constexpr int lanes = 2 * W;
-        using D = Lanes::Vec<lanes>;
+        using V = Lanes::Vec<W>;
         using F = Lanes::Single::Floats<lanes>;
         const BlockScratch& m;
         const Slots& slots;
@@ -44,33 +45,47 @@ namespace
 
         void storeFloats (int lane, F f) const { __builtin_memcpy (m.gain + lane, &f, sizeof f); }
 
+        template <int R>
+        V slotHalf (int k, int at, int half) const
+        {
+            return slots.template lanes<W, R> (k, at + half * W);
+        }
+
         // Envelope (in scratch.level) to level over the threshold (in its place, double).
         template <int R>
         void overThreshold (int lane, int at) const
         {
             using namespace Lanes;
-            const D envelope = maxOf (load<lanes> (m.level + lane), splat<lanes> (envelopeFloor));
-            // envelope = 2^k m with m in [sqrt (1/2), sqrt (2)): offsetting the bits moves the
-            // split point from 2 to sqrt (2), then m - 1 is exact.
-            constexpr long long sqrtHalfBits = 0x3fe6a09e667f3bcdLL;
-            const Bits<lanes> b = bitsOf<lanes> (envelope) + (0x3ff0000000000000LL - sqrtHalfBits);
-            const Bits<lanes> field = (Bits<lanes>) ((typename UnsignedBitsOf<lanes>::type) b >> 52);
-            const D k = fromBits<lanes> (field | twoTo52Bits) - (twoTo52 + 1023.0);
-            const D f = fromBits<lanes> ((b & 0x000fffffffffffffLL) + sqrtHalfBits) - 1.0;
-            const D lnMantissa =
-                f + Single::widened<lanes> (Single::logOnePlusBeyond<lanes> (Single::rounded<lanes> (f)));
-            const D threshold = slots.template lanes<lanes, R> (Slot::thresholdDb, at);
-            const D over = (k * 6.020599913279624 - threshold) + lnMantissa * 8.685889638065035;
-            store<lanes> (m.level + lane, keepSpecial<lanes> (envelope, over));
+            V envelope[2], k[2], f[2];
+            for (int h = 0; h < 2; ++h)
+            {
+                envelope[h] = maxOf (load<W> (m.level + lane + h * W), splat<W> (envelopeFloor));
+                // envelope = 2^k m with m in [sqrt (1/2), sqrt (2)): offsetting the bits
+                // moves the split point from 2 to sqrt (2), then m - 1 is exact.
+                constexpr long long sqrtHalfBits = 0x3fe6a09e667f3bcdLL;
+                const Bits<W> b = bitsOf<W> (envelope[h]) + (0x3ff0000000000000LL - sqrtHalfBits);
+                const Bits<W> field = (Bits<W>) ((typename UnsignedBitsOf<W>::type) b >> 52);
+                k[h] = fromBits<W> (field | twoTo52Bits) - (twoTo52 + 1023.0);
+                f[h] = fromBits<W> ((b & 0x000fffffffffffffLL) + sqrtHalfBits) - 1.0;
+            }
+            const F beyond = Single::logOnePlusBeyond<lanes> (Single::narrowed<W> (f[0], f[1]));
+            const V lnMantissa[2] { f[0] + Single::widened<W, 0> (beyond), f[1] + Single::widened<W, 1> (beyond) };
+            for (int h = 0; h < 2; ++h)
+            {
+                const V threshold = slotHalf<R> (Slot::thresholdDb, at, h);
+                const V over = (k[h] * 6.020599913279624 - threshold) + lnMantissa[h] * 8.685889638065035;
+                store<W> (m.level + lane + h * W, keepSpecial<W> (envelope[h], over));
+            }
         }
 
         // e^(-|over| / 3), in (0, 1].
         template <int R>
         void softExponential (int lane, int) const
         {
-            const D over = Lanes::load<lanes> (m.level + lane);
-            const F distance = Lanes::Single::rounded<lanes> (Lanes::magnitude<lanes> (over));
-            storeFloats (lane, Lanes::Single::expOfNonPositive<lanes> (distance * (-1.0f / 3.0f)));
+            using namespace Lanes;
+            const F distance = Single::narrowed<W> (magnitude<W> (load<W> (m.level + lane)),
+                                                    magnitude<W> (load<W> (m.level + lane + W)));
+            storeFloats (lane, Single::expOfNonPositive<lanes> (distance * (-1.0f / 3.0f)));
         }
 
         // The gain in dB, as a power of two (within the range of normal doubles), in place of
@@ -80,15 +95,19 @@ namespace
         void gainExponent (int lane, int at) const
         {
             using namespace Lanes;
-            const D kneeDistance = Single::widened<lanes> (Single::logOnePlus<lanes> (loadFloats (lane)) * 3.0f);
-            const D over = load<lanes> (m.level + lane);
-            const D hard = maxOf (over, splat<lanes> (0.0));
-            const D soft = hard + kneeDistance;
-            const D knee = slots.template lanes<lanes, R> (Slot::knee, at);
-            const D slope = slots.template lanes<lanes, R> (Slot::slope, at);
-            const D gainDb = (soft + (hard - soft) * knee) * slope;
-            const D twos = gainDb * 0.16609640474436813; // log2 (10) / 20
-            store<lanes> (m.gain + lane, minOf (maxOf (twos, splat<lanes> (-1022.0)), splat<lanes> (1000.0)));
+            const F kneeDistance = Single::logOnePlus<lanes> (loadFloats (lane)) * 3.0f;
+            const V distance[2] { Single::widened<W, 0> (kneeDistance), Single::widened<W, 1> (kneeDistance) };
+            for (int h = 0; h < 2; ++h)
+            {
+                const V over = load<W> (m.level + lane + h * W);
+                const V hard = maxOf (over, splat<W> (0.0));
+                const V soft = hard + distance[h];
+                const V knee = slotHalf<R> (Slot::knee, at, h);
+                const V slope = slotHalf<R> (Slot::slope, at, h);
+                const V gainDb = (soft + (hard - soft) * knee) * slope;
+                const V twos = gainDb * 0.16609640474436813; // log2 (10) / 20
+                store<W> (m.gain + lane + h * W, minOf (maxOf (twos, splat<W> (-1022.0)), splat<W> (1000.0)));
+            }
         }
 
         // The linear gain, in place of its power of two: 2^r - 1 in single precision for the
@@ -97,12 +116,21 @@ namespace
         void linearGain (int lane, int) const
         {
             using namespace Lanes;
-            const D twos = load<lanes> (m.gain + lane);
-            const D k = (twos + 0x1.8p52) - 0x1.8p52;
-            const F fraction = Single::rounded<lanes> (twos - k) * 0.693147182f;
-            const D power = fromBits<lanes> (bitsOf<lanes> (k + (0x1p52 + 1023.0)) << 52);
-            const D fractionPower = 1.0 + Single::widened<lanes> (Single::expMinusOneReduced<lanes> (fraction));
-            store<lanes> (m.gain + lane, fractionPower * power);
+            V twos[2], k[2];
+            for (int h = 0; h < 2; ++h)
+            {
+                twos[h] = load<W> (m.gain + lane + h * W);
+                k[h] = (twos[h] + 0x1.8p52) - 0x1.8p52;
+            }
+            const F fraction = Single::narrowed<W> (twos[0] - k[0], twos[1] - k[1]) * 0.693147182f;
+            const F beyondOne = Single::expMinusOneReduced<lanes> (fraction);
+            const V fractionPower[2] { 1.0 + Single::widened<W, 0> (beyondOne),
+                                       1.0 + Single::widened<W, 1> (beyondOne) };
+            for (int h = 0; h < 2; ++h)
+            {
+                const V power = fromBits<W> (bitsOf<W> (k[h] + (0x1p52 + 1023.0)) << 52);
+                store<W> (m.gain + lane + h * W, fractionPower[h] * power);
+            }
         }
     };
 } // namespace

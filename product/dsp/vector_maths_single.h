@@ -28,17 +28,32 @@ namespace
         return Floats<N> {} + x;
     }
 
-    // Each lane rounded to the nearest float, and back (exactly).
-    template <int N>
-    inline Floats<N> rounded (Vec<N> v)
+    // Two double vectors' lanes rounded to the nearest float, in one vector, and half of
+    // them back (exactly). The double vectors are the instruction set's own: the compiler
+    // would take a double vector twice as wide apart lane by lane in places.
+    template <int N, std::size_t... I>
+    inline Floats<2 * N> joinImpl (Floats<N> lo, Floats<N> hi, std::index_sequence<I...>)
     {
-        return __builtin_convertvector(v, Floats<N>);
+        return __builtin_shufflevector (lo, hi, (int) I...);
     }
 
     template <int N>
-    inline Vec<N> widened (Floats<N> v)
+    inline Floats<2 * N> narrowed (Vec<N> lo, Vec<N> hi)
     {
-        return __builtin_convertvector(v, Vec<N>);
+        return joinImpl<N> (__builtin_convertvector(lo, Floats<N>), __builtin_convertvector(hi, Floats<N>),
+                            std::make_index_sequence<2 * N> {});
+    }
+
+    template <int N, int Half, std::size_t... I>
+    inline Floats<N> halfImpl (Floats<2 * N> v, std::index_sequence<I...>)
+    {
+        return __builtin_shufflevector (v, v, (Half * N + (int) I)...);
+    }
+
+    template <int N, int Half>
+    inline Vec<N> widened (Floats<2 * N> v)
+    {
+        return __builtin_convertvector(halfImpl<N, Half> (v, std::make_index_sequence<N> {}), Vec<N>);
     }
 
     // ln (1 + f) - f for f in [sqrt (1/2) - 1, 1]: 2 atanh (s) - f with s = f / (2 + f),
