@@ -555,3 +555,33 @@ TEST (BlockPath, LayoutsItCovers)
         EXPECT_EQ (kernelChunks, c.chunks) << c.fs << " " << c.ins << "/" << c.outs << " " << c.hostBlock;
     }
 }
+
+// CORVANE_BLOCK_KERNEL picks the kernel by name; no name, or an empty one, means the widest,
+// and a name this CPU cannot run is not recognised (the widest runs instead). A DSP that
+// no one gave a kernel takes the environment's when it is prepared.
+TEST (BlockPath, KernelChosenByName)
+{
+    const auto kernels = Quill::blockKernelsThisCpuRuns();
+    for (const Quill::BlockKernel* kernel : kernels)
+    {
+        const Quill::BlockKernelChoice choice = Quill::blockKernelNamed (kernel->name);
+        EXPECT_EQ (choice.kernel, kernel);
+        EXPECT_TRUE (choice.recognised);
+    }
+    const struct
+    {
+        const char* name;
+        bool recognised;
+    } others[] = { { nullptr, true }, { "", true }, { "avx1024", false }, { "AVX2", false }, { "avx2 ", false } };
+    for (const auto& other : others)
+    {
+        const Quill::BlockKernelChoice choice = Quill::blockKernelNamed (other.name);
+        EXPECT_EQ (choice.kernel, Quill::bestBlockKernel()) << (other.name ? other.name : "no name");
+        EXPECT_EQ (choice.recognised, other.recognised) << (other.name ? other.name : "no name");
+    }
+
+    Quill::CorvaneDsp dsp (nullptr);
+    EXPECT_EQ (dsp.blockKernel, nullptr);
+    dsp.prepareToPlay (48000, 512, 2, 2);
+    EXPECT_EQ (dsp.blockKernel, Quill::blockKernelFromEnvironment());
+}
