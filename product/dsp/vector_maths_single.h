@@ -17,12 +17,6 @@ namespace
     using Floats = typename FloatVectorOf<N>::type;
 
     template <int N>
-    struct FloatBitsOf
-    {
-        typedef int type __attribute__ ((vector_size (4 * N)));
-    };
-
-    template <int N>
     inline Floats<N> splat (float x)
     {
         return Floats<N> {} + x;
@@ -88,7 +82,7 @@ namespace
     template <int N>
     inline Floats<N> powerOfTwo (Floats<N> k)
     {
-        using Bits = typename FloatBitsOf<N>::type;
+        using Bits = typename FloatVectorOf<N>::bits;
         const Floats<N> biased = k + (0x1p23f + 127.0f);
         Bits b;
         __builtin_memcpy (&b, &biased, sizeof b);
