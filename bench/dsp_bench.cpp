@@ -5,8 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -97,24 +95,13 @@ void report (benchmark::State& state, int blockSize, int processedChannels, doub
     state.counters["gain_reduction_db"] = Counter (gainReductionDbSum, Counter::kAvgIterations);
 }
 
-// The shipped path's instruction set: the widest the CPU runs, or the one named by
-// CORVANE_BLOCK_KERNEL (sse2, avx2 or avx512 on x86-64: one this CPU runs), to see what
-// other CPUs would get.
-const Quill::BlockKernel* chosenKernel()
-{
-    const char* name = std::getenv ("CORVANE_BLOCK_KERNEL");
-    for (const Quill::BlockKernel* k : Quill::blockKernelsThisCpuRuns())
-        if (name != nullptr && std::strcmp (name, k->name) == 0)
-            return k;
-    return Quill::bestBlockKernel();
-}
-
 // Prepared, set, and prepared again with the same format, which keeps the settings and
 // starts every slot at its target.
 std::unique_ptr<Quill::CorvaneDsp> makeDsp (const Case& c)
 {
+    // The shipped path's instruction set: the widest the CPU runs, or the one named by
+    // CORVANE_BLOCK_KERNEL, as in the plug-in.
     auto dsp = std::make_unique<Quill::CorvaneDsp> (nullptr);
-    dsp->blockKernel = chosenKernel();
     dsp->prepareToPlay (sampleRate, c.block, c.ins, c.outs);
     for (const auto& [index, value] : c.settings)
         dsp->parameterChanged (index, value);
@@ -241,7 +228,8 @@ int main (int argc, char** argv)
 {
     (void) registered;
     benchmark::Initialize (&argc, argv);
-    benchmark::AddCustomContext ("block kernel", chosenKernel() != nullptr ? chosenKernel()->name : "none (per frame)");
+    const Quill::BlockKernel* kernel = Quill::blockKernelFromEnvironment();
+    benchmark::AddCustomContext ("block kernel", kernel != nullptr ? kernel->name : "none (per frame)");
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks (&reporter);
     benchmark::Shutdown();

@@ -99,6 +99,7 @@ namespace
     struct StaticCurve
     {
         static constexpr int W = Isa::width;
+        static constexpr int lanes = W; // per step
         using V = Lanes::Vec<W>;
         const BlockScratch& m;
         const Slots& slots;

@@ -98,4 +98,19 @@ std::span<const BlockKernel* const> blockKernelsThisCpuRuns();
 
 // The widest of them, or null.
 const BlockKernel* bestBlockKernel();
+
+// The kernel called `name` (sse2, avx2 or avx512 on x86-64, advsimd on aarch64), or the
+// widest for no name or an empty one. A name that is unknown or that this CPU does not run
+// is not recognised, and gives the widest as well.
+struct BlockKernelChoice
+{
+    const BlockKernel* kernel;
+    bool recognised;
+};
+BlockKernelChoice blockKernelNamed (const char* name);
+
+// The kernel the environment variable CORVANE_BLOCK_KERNEL names, as blockKernelNamed picks
+// it, to see what other CPUs get; read once per process, at the first call (when the DSP is
+// first prepared), and a name not recognised is reported with one line on standard error.
+const BlockKernel* blockKernelFromEnvironment();
 } // namespace Quill

@@ -95,11 +95,13 @@ namespace
         return v;
     }
 
-    // Writes W frames at a time and moves the needle through them.
-    template <class Isa, int CH, class Slots, typename Sample>
+    // Writes G frames at a time (a multiple of the vector width W) and moves the needle
+    // through them.
+    template <class Isa, int CH, class Slots, typename Sample, int G>
     struct OutputWriter
     {
         static constexpr int W = Isa::width;
+        static_assert (G % W == 0);
         using V = Lanes::Vec<W>;
         BlockJob& job;
         const Slots& slots;
@@ -107,12 +109,20 @@ namespace
         Sample* const* outputs;
         double needle = job.needle;
 
-        double target[W] {};
+        double target[G] {};
         int targetCount = 0;
 
-        // Frames [first, first + count), count at most W; their needle targets are kept
+        // Frames [first, first + count), count at most G; their needle targets are kept
         // for moveNeedle.
         void run (int first, int count)
+        {
+            for (int i = 0; i < count; i += W)
+                runVector (first + i, count - i < W ? count - i : W, target + i);
+            targetCount = count;
+        }
+
+        // Frames [first, first + count), count at most W.
+        void runVector (int first, int count, double* targets)
         {
             const BlockScratch& m = job.scratch;
             V x[CH], heard[CH], gain[CH], out[CH];
@@ -127,15 +137,14 @@ namespace
                 writeFrames<W> (outputs[c] + start + first, channelOf<W, CH> (out, c), count);
 
             const FrameMeters<W> meters = frameMeters<W, CH> (x, heard, gain);
-            Lanes::store<W> (target, Lanes::magnitude<W> (needleTargets<W> (job, meters)));
-            targetCount = count;
+            Lanes::store<W> (targets, Lanes::magnitude<W> (needleTargets<W> (job, meters)));
             job.minGain = Lanes::lane<W> (meters.minGain, count - 1);
         }
 
         // The needle through the kept targets [from, to).
         void moveNeedle (int from, int to)
         {
-            for (int i = from; i < to && i < targetCount; ++i)
+            for (int i = from; i < to && i < targetCount && i < G; ++i)
                 needle = unitClamp (needle + (target[i] - needle) * job.meterCoeff);
         }
 

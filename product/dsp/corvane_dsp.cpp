@@ -33,6 +33,8 @@ void CorvaneDsp::prepareToPlay (double rate, int block, int ins, int outs)
     const int mainIns = numMainInputChannels > 0 ? numMainInputChannels : std::min (ins, outs);
     const bool sameFormat = prepared && approximatelyEqual (rate, sampleRate) && block == blockSize
         && ins == numInputChannels && outs == numOutputChannels && mainIns == route.mainInputs;
+    if (blockKernel == nullptr)
+        blockKernel = blockKernelFromEnvironment();
     if (! sameFormat)
         reinitialise (rate, block, ins, outs, mainIns);
 

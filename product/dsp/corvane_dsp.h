@@ -81,9 +81,10 @@ public:
     std::array<double, maxChannels> envelope {};
     double minGain = 1.0; // smallest gain of the latest frame; 1 = no reduction
 
-    // Instruction set of the block-wise path: the widest this CPU runs, unless a test
-    // picks another; none where no kernel is built for this CPU.
-    const BlockKernel* blockKernel = bestBlockKernel();
+    // Instruction set of the block-wise path: chosen when first prepared (the one
+    // CORVANE_BLOCK_KERNEL names, else the widest this CPU runs) unless a test or a
+    // benchmark picked one before; none where no kernel is built for this CPU.
+    const BlockKernel* blockKernel = nullptr;
 
 private:
     void reinitialise (double rate, int block, int ins, int outs, int mainIns);

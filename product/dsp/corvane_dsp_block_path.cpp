@@ -3,9 +3,11 @@
 #include <algorithm>
 
 // The shipped signal path: each host block in chunks of the prepared scratch size, each
-// chunk stage by stage by the instruction-set kernel. The memories, the slots, the needle
-// and minGain move exactly as the per-frame path moves them; only the gain computer's
-// logarithms and exponentials come from a vector maths library, within its stated error.
+// chunk stage by stage by the instruction-set kernel. The memories and the slots move
+// exactly as the per-frame path moves them; the gains (and with them the outputs, the
+// needle and minGain) differ only by the gain computer's logarithms and exponentials: a
+// vector maths library's, within its stated error, and in float processing single-precision
+// ones (block_gain_single.h).
 
 namespace Quill
 {

@@ -49,6 +49,7 @@ namespace
     struct FloatVectorOf
     {
         typedef float type __attribute__ ((vector_size (4 * N)));
+        typedef int bits __attribute__ ((vector_size (4 * N)));
     };
 
     // Each lane rounded to single precision, as a conversion of a lone double rounds it.

@@ -18,8 +18,8 @@
 // The shipped block-wise path against the per-frame reference: two compressors with the
 // same settings, fed the same blocks, one through processFloat/processDouble and one
 // through the reference entry points. Every memory must match bit for bit; the gains, and
-// so the outputs, the needle and minGain, may differ only by the vector maths library's
-// error in the logarithms and exponentials.
+// so the outputs, the needle and minGain, may differ only by the error of the static
+// curve: its vector maths in double processing, its single precision in float processing.
 
 namespace
 {
@@ -122,10 +122,14 @@ struct Worst
     }
 };
 
-// Whether two single-precision results are equal or neighbours.
-bool withinOneFloatStep (float a, float b)
+// Float processing's bounds: each output sample within 1e-6 of the reference's, relative
+// to the sample (absolute 1e-12 near zero), and the gain-reduction meter within 1e-4 dB.
+constexpr double floatOutputBound = 1e-6, floatOutputFloor = 1e-12;
+constexpr double floatMeterBoundDb = 1e-4;
+
+double decibelsApart (double a, double b)
 {
-    return a == b || (std::isnan (a) && std::isnan (b)) || std::nextafter (a, b) == b;
+    return a == b ? 0.0 : std::abs (20.0 * std::log10 (b / a));
 }
 
 template <typename Sample>
@@ -183,20 +187,38 @@ struct Pair
         for (int c = 0; c < bufferChannels; ++c)
             for (int n = 0; n < frames; ++n)
             {
-                const double x = c < ins ? in.channels[(size_t) c][(size_t) (start + n)] : 0.0;
+                // A mono input feeds both outputs.
+                const double x = ins > 0 ? in.channels[(size_t) std::min (c, ins - 1)][(size_t) (start + n)] : 0.0;
                 const double ra = (double) a[(size_t) c][(size_t) n], rb = (double) b[(size_t) c][(size_t) n];
                 ASSERT_EQ (std::isnan (ra), std::isnan (rb)) << where << " channel " << c << " frame " << start + n;
                 if (sameOutputBits)
                     ASSERT_TRUE (sameBits (ra, rb)) << where << " channel " << c << " frame " << start + n;
                 if constexpr (sizeof (Sample) == sizeof (float))
                 {
-                    ASSERT_TRUE (withinOneFloatStep (a[(size_t) c][(size_t) n], b[(size_t) c][(size_t) n]))
-                        << where << " channel " << c << " frame " << start + n << ": " << ra << " " << rb;
+                    // The sample's level is the larger of the output and the input: a blend
+                    // of the side chain heard with the processed signal may cancel.
+                    const double level =
+                        std::max ({ std::abs (ra), std::abs (x), floatOutputFloor / floatOutputBound });
+                    if (! std::isnan (ra) && ra != rb)
+                        ASSERT_LE (std::abs (ra - rb), floatOutputBound * level)
+                            << where << " channel " << c << " frame " << start + n << ": " << ra << " " << rb
+                            << " from " << x;
+                    output.add (ra, rb, level);
                 }
-                output.add (ra, rb, std::max ({ std::abs (ra), std::abs (x), 1e-300 }));
+                else
+                    output.add (ra, rb, std::max ({ std::abs (ra), std::abs (x), 1e-300 }));
             }
-        gain.add (reference.minGain, block.minGain, std::max (std::abs (reference.minGain), 1e-300));
-        needle.add (reference.meterValue.load(), block.meterValue.load(), 1.0);
+        if constexpr (sizeof (Sample) == sizeof (float))
+        {
+            // In dB for the gain; the needle, at most 1, moves with the gain it shows.
+            gain.relative = std::max (gain.relative, decibelsApart (reference.minGain, block.minGain));
+            needle.add (reference.meterValue.load(), block.meterValue.load(), 1.0);
+        }
+        else
+        {
+            gain.add (reference.minGain, block.minGain, std::max (std::abs (reference.minGain), 1e-300));
+            needle.add (reference.meterValue.load(), block.meterValue.load(), 1.0);
+        }
         expectSameMemories();
     }
 
@@ -274,14 +296,15 @@ TEST (BlockPath, DoubleMatchesReference)
     recordWorst (output, gain, needle);
 }
 
-// Single-precision outputs agree or are neighbours: the double results differ far below
-// the rounding step, so only a value next to a rounding boundary can round the other way.
+// Float processing runs the static curve in single precision: every output sample is
+// checked against the bound as it comes (above); minGain in dB and the needle here.
 TEST (BlockPath, FloatMatchesReference)
 {
     double output = 0, gain = 0, needle = 0;
     compareRandomSessions<float> (40, 2, output, gain, needle);
-    EXPECT_LE (gain, 1e-12);
-    EXPECT_LE (needle, 1e-12);
+    EXPECT_LE (output, floatOutputBound);
+    EXPECT_LE (gain, floatMeterBoundDb);
+    EXPECT_LE (needle, 1.0 - std::pow (10.0, -floatMeterBoundDb / 20.0));
     recordWorst (output, gain, needle);
 }
 
@@ -418,12 +441,13 @@ TEST (BlockPath, SwitchedOffCutsPassOnlyWhatTheirStepsPassUnchanged)
 }
 
 // The kernels differ only in vector width: the same operations in the same order, the vector
-// maths included, so a mix renders to the same bits on any x86-64 CPU.
-TEST (BlockPath, KernelsAgreeBitForBit)
+// maths included, so a mix renders to the same bits on any x86-64 CPU, in either precision.
+namespace
+{
+template <typename Sample>
+void expectKernelsAgree()
 {
     const auto kernels = kernelsThisCpuRuns();
-    if (kernels.size() < 2)
-        GTEST_SKIP() << "this CPU runs fewer than two kernels";
     Random random (4);
     for (int session = 0; session < 12; ++session)
     {
@@ -439,15 +463,24 @@ TEST (BlockPath, KernelsAgreeBitForBit)
             dsp.prepareToPlay (48000, prepared, layout.ins, layout.outs);
             for (const auto& [index, value] : settings)
                 dsp.parameterChanged (index, value);
-            std::vector<std::vector<double>> result = programme.channels;
-            result.resize ((size_t) std::max (layout.ins, layout.outs), std::vector<double> (20000));
+            std::vector<std::vector<Sample>> buffers ((size_t) std::max (layout.ins, layout.outs),
+                                                      std::vector<Sample> (20000));
+            for (size_t c = 0; c < programme.channels.size(); ++c)
+                for (size_t n = 0; n < 20000; ++n)
+                    buffers[c][n] = (Sample) programme.channels[c][n];
             for (int start = 0; start < 20000; start += prepared)
             {
-                std::vector<double*> p (result.size());
-                for (size_t c = 0; c < result.size(); ++c)
-                    p[c] = result[c].data() + start;
-                dsp.processDouble (std::min (prepared, 20000 - start), p.data(), p.data());
+                std::vector<Sample*> p (buffers.size());
+                for (size_t c = 0; c < buffers.size(); ++c)
+                    p[c] = buffers[c].data() + start;
+                if constexpr (sizeof (Sample) == sizeof (float))
+                    dsp.processFloat (std::min (prepared, 20000 - start), p.data(), p.data());
+                else
+                    dsp.processDouble (std::min (prepared, 20000 - start), p.data(), p.data());
             }
+            std::vector<std::vector<double>> result;
+            for (const auto& buffer : buffers)
+                result.emplace_back (buffer.begin(), buffer.end());
             result.push_back ({ dsp.minGain, dsp.meterValue.load() });
             if (first.empty())
                 first = result;
@@ -455,9 +488,20 @@ TEST (BlockPath, KernelsAgreeBitForBit)
                 for (size_t n = 0; n < result[c].size(); ++n)
                     ASSERT_TRUE (sameBits (first[c][n], result[c][n]))
                         << kernel->name << " against " << kernels.front()->name << ", session " << session
-                        << ", channel " << c << ", frame " << n;
+                        << ", channel " << c << ", frame " << n << ", " << sizeof (Sample) * 8
+                        << "-bit samples: " << first[c][n] << " " << result[c][n];
         }
     }
+}
+} // namespace
+
+TEST (BlockPath, KernelsAgreeBitForBit)
+{
+    if (kernelsThisCpuRuns().size() < 2)
+        GTEST_SKIP() << "this CPU runs fewer than two kernels";
+    expectKernelsAgree<double>();
+    if (! ::testing::Test::HasFatalFailure())
+        expectKernelsAgree<float>();
 }
 
 namespace
@@ -510,4 +554,34 @@ TEST (BlockPath, LayoutsItCovers)
         rig.dsp.processDouble (c.hostBlock, pointers.data(), pointers.data());
         EXPECT_EQ (kernelChunks, c.chunks) << c.fs << " " << c.ins << "/" << c.outs << " " << c.hostBlock;
     }
+}
+
+// CORVANE_BLOCK_KERNEL picks the kernel by name; no name, or an empty one, means the widest,
+// and a name this CPU cannot run is not recognised (the widest runs instead). A DSP that
+// no one gave a kernel takes the environment's when it is prepared.
+TEST (BlockPath, KernelChosenByName)
+{
+    const auto kernels = Quill::blockKernelsThisCpuRuns();
+    for (const Quill::BlockKernel* kernel : kernels)
+    {
+        const Quill::BlockKernelChoice choice = Quill::blockKernelNamed (kernel->name);
+        EXPECT_EQ (choice.kernel, kernel);
+        EXPECT_TRUE (choice.recognised);
+    }
+    const struct
+    {
+        const char* name;
+        bool recognised;
+    } others[] = { { nullptr, true }, { "", true }, { "avx1024", false }, { "AVX2", false }, { "avx2 ", false } };
+    for (const auto& other : others)
+    {
+        const Quill::BlockKernelChoice choice = Quill::blockKernelNamed (other.name);
+        EXPECT_EQ (choice.kernel, Quill::bestBlockKernel()) << (other.name ? other.name : "no name");
+        EXPECT_EQ (choice.recognised, other.recognised) << (other.name ? other.name : "no name");
+    }
+
+    Quill::CorvaneDsp dsp (nullptr);
+    EXPECT_EQ (dsp.blockKernel, nullptr);
+    dsp.prepareToPlay (48000, 512, 2, 2);
+    EXPECT_EQ (dsp.blockKernel, Quill::blockKernelFromEnvironment());
 }

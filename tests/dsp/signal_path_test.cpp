@@ -343,8 +343,9 @@ TEST (SignalPath, MonoInputFeedsBothOutputs)
     EXPECT_LT (out[0].back(), 0.4);
 }
 
-// Both entry points run the same double arithmetic: the float path is the double path
-// rounded once on output.
+// Both entry points run the same double arithmetic, except that float processing takes
+// the static curve in single precision: its outputs are within 1e-6 of the double path's
+// (relative to the sample, 1e-12 absolute near zero) and its meters within 1e-4 dB.
 TEST (SignalPath, FloatAndDoublePathsAgree)
 {
     const Settings settings { { Param::scLowFreq, 0.3f },  { Param::scHighFreq, 0.4f }, { Param::scHighQ, 0.8f },
@@ -364,9 +365,10 @@ TEST (SignalPath, FloatAndDoublePathsAgree)
         const Channels b = twice.run<double> (twice.seconds (0.5), input);
         for (size_t ch = 0; ch < 2; ++ch)
             for (size_t n = 0; n < a[ch].size(); ++n)
-                ASSERT_EQ ((float) a[ch][n], (float) b[ch][n]) << detector << " " << ch << " " << n;
-        EXPECT_EQ (single.dsp.meterValue.load(), twice.dsp.meterValue.load());
-        EXPECT_EQ (single.dsp.minGain, twice.dsp.minGain);
+                ASSERT_NEAR (a[ch][n], (float) b[ch][n], std::max (1e-6 * std::abs (a[ch][n]), 1e-12))
+                    << detector << " " << ch << " " << n;
+        EXPECT_NEAR (decibels (single.dsp.minGain), decibels (twice.dsp.minGain), 1e-4);
+        EXPECT_NEAR (single.dsp.meterValue.load(), twice.dsp.meterValue.load(), 1.2e-5);
     }
 }
 
