@@ -75,15 +75,21 @@ xvfb-run -a -s "-screen 0 1600x900x24" bash -euo pipefail -c '
     build="$1"; vst3="$2"; shift 2
     windows_path() { printf "Z:%s" "${1//\//\\}"; }
     wine wineboot --init >/dev/null 2>&1 || true
+    # The renderer'"'"'s tests, the longest, beside the others.
+    wine "$build/tests/render/render_tests.exe" --gtest_brief=1 >"$build/render_tests.log" 2>&1 &
+    render_tests=$!
     wine "$build/tests/dsp/dsp_tests.exe" --gtest_brief=1
     wine "$build/tests/processor/processor_tests.exe" --gtest_brief=1
-    wine "$build/tests/render/render_tests.exe" --gtest_brief=1
     wine "$build/tests/windows/windows_tests.exe" --gtest_brief=1
     # The built VST3 through JUCE'"'"'s hosting, its editor included. JUCE 7.0.5 hosts a
     # VST3 on Windows by its DLL, not by its bundle folder.
     CORVANE_HOSTED_VST3="$(windows_path "$build/$vst3")" \
         wine "$build/tests/host/host_tests_artefacts/Release/host_tests.exe" --gtest_brief=1 \
         --gtest_filter="*VST3*:HostedEditor.*"
+    status=0
+    wait "$render_tests" || status=$?
+    cat "$build/render_tests.log"
+    [ "$status" = 0 ]
     # The demo'"'"'s side-chained bass, as the Linux renderer rendered it.
     wine "$build/renderer/corvane-render.exe" "$@" >/dev/null
     # Wine'"'"'s server outlives the programs: let it go before the display does.
