@@ -68,10 +68,12 @@ wait "$render" || status=$?
 # The progress bar: on a console, and not into a file.
 (cd "$stopped" && script -qec "wine '$exe' long.wav out.wav" /dev/null >"$work/console.txt" 2>&1) ||
     fail "on a console: status $?"
-# Wine's console draws with escape sequences of its own, moving over blanks at times: read
-# the text without them and without blanks.
+# Wine's console draws with escape sequences of its own, moving over blanks and redrawing
+# only the cells that change: read the text without them and without blanks, and look for
+# the bar's first frame, which is drawn whole. (grep reads to the end: with -q it would
+# stop the pipe early, and pipefail take that for a failure.)
 sed 's/\x1b\[[0-9;?]*[a-zA-Z]//g' "$work/console.txt" | tr '\r' '\n' | tr -d ' ' |
-    grep -q -a -x -E '\[#{15}\.{15}\]50%0:30/1:00' || fail "on a console: no progress bar"
+    grep -a -x -E '\[\.{30}\]0%0:00/1:00' >/dev/null || fail "on a console: no progress bar"
 (cd "$stopped" && wine "$exe" long.wav out.wav >/dev/null 2>"$work/errors.txt") || fail "redirected: status $?"
 ! grep -q -a -E '%|\[[#.]{30}\]' "$work/errors.txt" || fail "redirected: a progress bar went into the file"
 echo "renderer under Wine: names beyond ASCII, replacing, Ctrl-C and the progress bar pass"
