@@ -8,8 +8,14 @@ else()
     find_package(JUCE 7.0.5 CONFIG REQUIRED)
 endif()
 
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(CORVANE_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbisenc vorbisfile ogg)
+# Debian's JUCE decodes FLAC and Ogg Vorbis with the system's libraries; upstream JUCE, which
+# the Windows build uses, compiles its own copies.
+add_library(corvane_codecs INTERFACE)
+if(NOT WIN32)
+    find_package(PkgConfig REQUIRED)
+    pkg_check_modules(CORVANE_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbisenc vorbisfile ogg)
+    target_link_libraries(corvane_codecs INTERFACE PkgConfig::CORVANE_CODECS)
+endif()
 
 # Most of the compile time of our units that use JUCE goes into parsing its module headers
 # (five of a test unit's seven seconds). quill_unity_build(TARGET) compiles the target's

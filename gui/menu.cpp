@@ -31,8 +31,11 @@ Menu::~Menu() = default;
 
 juce::String Menu::defaultSettingsPath()
 {
-    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getFullPathName()
-        + "/QuillfenAudio/settings.json";
+    // %APPDATA% on Windows, ~/.config on Linux: spelt with the system's own separators.
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile ("QuillfenAudio")
+        .getChildFile ("settings.json")
+        .getFullPathName();
 }
 
 template <size_t N>

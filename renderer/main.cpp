@@ -1,3 +1,4 @@
+#include "command_line.h"
 #include "render_command.h"
 #include "stop_signals.h"
 
@@ -23,6 +24,6 @@ int main (int argc, char* argv[])
     juce::ScopedJuceInitialiser_GUI juceSupport;
     Quill::Render::stopOnSignals (requestStop);
 
-    const std::vector<std::string> args (argv + 1, argv + argc);
-    return Quill::Render::runCommandLine (args, std::cout, std::cerr, stopRequested);
+    return Quill::Render::runCommandLine (Quill::Render::startCommandLine (argc, argv), std::cout, std::cerr,
+                                          stopRequested);
 }

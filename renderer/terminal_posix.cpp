@@ -1,3 +1,4 @@
+#include "command_line.h"
 #include "progress_bar.h"
 #include "stop_signals.h"
 
@@ -9,6 +10,11 @@ namespace Quill::Render
 bool standardErrorIsTerminal()
 {
     return isatty (STDERR_FILENO) != 0;
+}
+
+std::vector<std::string> startCommandLine (int argc, char* argv[])
+{
+    return { argv + 1, argv + argc };
 }
 
 void stopOnSignals (void (*handler) (int))

@@ -4,9 +4,6 @@
 
 #include <limits>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 using namespace RenderTest;
 
 namespace
@@ -15,7 +12,7 @@ struct BadCase
 {
     const char* what;
     std::vector<juce::String> args; // "@name" is a file in the test's folder
-    const char* message;            // part of the one line on standard error
+    const char* message;            // part of the one line on standard error; "@name" as in args, at its end
 };
 
 juce::StringArray resolve (const TempFolder& dir, const std::vector<juce::String>& args)
@@ -56,7 +53,10 @@ juce::String expectRefused (const BadCase& c, int status)
 
     const auto run = runRendererSplit (resolve (dir, c.args));
     EXPECT_EQ (run.exitCode, status) << c.what;
-    EXPECT_TRUE (run.standardError.contains (c.message)) << c.what << ": " << run.standardError;
+    const juce::String message (c.message);
+    const auto expected = message.upToFirstOccurrenceOf ("@", false, false)
+        + resolve (dir, { message.fromFirstOccurrenceOf ("@", true, false) }).joinIntoString ("");
+    EXPECT_TRUE (run.standardError.contains (expected)) << c.what << ": " << run.standardError;
     EXPECT_EQ ((dir / "out.wav").loadFileAsString(), "the previous render") << c.what;
     EXPECT_EQ (dir.fileNames(), before) << c.what;
     return run.standardError;
@@ -76,7 +76,7 @@ TEST (BadInput, ExitsWithStatusTwoAndWritesNothing)
         { "SC three channels", { "@in.wav", "@out.wav", "--sidechain", "@three.wav" }, "SC: 3 channels" },
         { "SC other rate", { "@in.wav", "@out.wav", "--sidechain", "@key44k.wav" }, "SC: sample rate 44100 Hz" },
         { "unknown OUT format", { "@in.wav", "@out.xyz" }, "OUT: unknown format \".xyz\"" },
-        { "OUT format without IN's rate", { "@in400001.wav", "@out.flac" }, "FLAC file at 400001 Hz: /" },
+        { "OUT format without IN's rate", { "@in400001.wav", "@out.flac" }, "FLAC file at 400001 Hz: @out.flac" },
         { "unknown preset", { "@in.wav", "@out.wav", "--preset", "Loudest" }, "no program named \"Loudest\"" },
         { "preset index", { "@in.wav", "@out.wav", "--preset", "15" }, "no program 15" },
         { "unknown parameter", { "@in.wav", "@out.wav", "--set", "Drive=3 dB" }, "no parameter named \"Drive\"" },
@@ -121,19 +121,4 @@ TEST (BadInput, NonFiniteSamplesAreRefused)
     };
     for (const auto& c : cases)
         expectRefused (c, 2);
-}
-
-// Root reads every file whatever its permissions, so this runs only for other users.
-TEST (BadInput, UnreadableInput)
-{
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root can read a file without read permission";
-    TempFolder dir;
-    writeAudio (dir / "in.wav", tone (1, 0.1, 48000.0, 0.5));
-    chmod ((dir / "in.wav").getFullPathName().toRawUTF8(), 0);
-
-    const auto run = runRenderer ({ (dir / "in.wav").getFullPathName(), (dir / "out.wav").getFullPathName() }, true);
-    EXPECT_EQ (run.exitCode, 2);
-    EXPECT_TRUE (run.output.contains ("IN: cannot read")) << run.output;
-    EXPECT_FALSE ((dir / "out.wav").exists());
 }

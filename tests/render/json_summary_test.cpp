@@ -13,7 +13,7 @@ const juce::var* findFile (const juce::var& summary, const juce::String& name)
 {
     if (const auto* files = summary["files"].getArray())
         for (const auto& file : *files)
-            if (file["inputFile"].toString().endsWith ("/" + name))
+            if (file["inputFile"].toString().endsWith (juce::File::getSeparatorString() + name))
                 return &file;
     return nullptr;
 }

@@ -1,5 +1,7 @@
 #include "allocation_counter.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -21,10 +23,22 @@ void* allocateAligned (std::size_t size, std::align_val_t alignment)
 {
     if (counting)
         ++allocations;
-    const auto a = static_cast<std::size_t> (alignment);
-    if (void* p = std::aligned_alloc (a, (size + a - 1) / a * a))
-        return p;
-    throw std::bad_alloc();
+    // Aligned by hand, the block's own address kept just before it: Windows' C library
+    // has no aligned_alloc, and its aligned blocks need a free of their own.
+    const auto a = std::max (static_cast<std::size_t> (alignment), sizeof (void*));
+    auto* block = static_cast<char*> (std::malloc (size + a + sizeof (void*)));
+    if (block == nullptr)
+        throw std::bad_alloc();
+    const auto start = reinterpret_cast<std::uintptr_t> (block + sizeof (void*));
+    auto* aligned = reinterpret_cast<void**> ((start + a - 1) / a * a);
+    aligned[-1] = block;
+    return aligned;
+}
+
+void freeAligned (void* p) noexcept
+{
+    if (p != nullptr)
+        std::free (static_cast<void**> (p)[-1]);
 }
 } // namespace
 
@@ -100,17 +114,17 @@ void operator delete[] (void* p, std::size_t) noexcept
 }
 void operator delete (void* p, std::align_val_t) noexcept
 {
-    std::free (p);
+    freeAligned (p);
 }
 void operator delete[] (void* p, std::align_val_t) noexcept
 {
-    std::free (p);
+    freeAligned (p);
 }
 void operator delete (void* p, std::size_t, std::align_val_t) noexcept
 {
-    std::free (p);
+    freeAligned (p);
 }
 void operator delete[] (void* p, std::size_t, std::align_val_t) noexcept
 {
-    std::free (p);
+    freeAligned (p);
 }
