@@ -479,6 +479,7 @@ void expectKernelsAgree()
                     dsp.processDouble (std::min (prepared, 20000 - start), p.data(), p.data());
             }
             std::vector<std::vector<double>> result;
+            result.reserve (buffers.size() + 1);
             for (const auto& buffer : buffers)
                 result.emplace_back (buffer.begin(), buffer.end());
             result.push_back ({ dsp.minGain, dsp.meterValue.load() });

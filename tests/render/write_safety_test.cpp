@@ -154,7 +154,9 @@ TEST (WriteSafety, NoWriteLandsOnAFileThatIsRead)
         EXPECT_EQ (run.exitCode, row.status) << row.what << "\n" << run.standardError;
         const auto message = juce::String (row.message).replace ("@", dir.folder.getFullPathName());
         if (row.status == 2)
+        {
             EXPECT_TRUE (run.standardError.contains (message)) << row.what << "\n" << run.standardError;
+        }
         for (const auto& [file, bytes] : before)
         {
             juce::MemoryBlock after;
@@ -163,7 +165,9 @@ TEST (WriteSafety, NoWriteLandsOnAFileThatIsRead)
         }
         EXPECT_EQ (hiddenFiles (dir.folder), juce::StringArray()) << row.what;
         if (row.status == 2)
+        {
             EXPECT_EQ (dir.fileNames(), namesBefore) << row.what;
+        }
     }
 }
 
