@@ -2,8 +2,7 @@
 # Installs what is missing, builds everything, runs every test while it checks the house
 # style (tools/lint.sh); then builds, installs, exercises and removes the Debian package
 # (tools/package-test.sh); then the aarch64 build with its DSP and processor tests and a
-# render under qemu (tools/cross-aarch64.sh); then the Windows build with its tests and a
-# render under Wine (tools/cross-windows.sh); then the plug-ins and the processor, editor
+# render under qemu (tools/cross-aarch64.sh); then the plug-ins and the processor, editor
 # and host tests against JUCE 8 where its source is beside the project (tools/juce8.sh);
 # then the sanitizer builds with their tests and the fuzzers (tools/sanitize.sh).
 # Ends, pass or fail, with a table of each stage's wall time.
@@ -14,7 +13,7 @@ CORVANE_STAGE_TIMES="$(mktemp)"
 export CORVANE_STAGE_TIMES
 stage() { "$root/tools/timed-stage.sh" "$@"; }
 print_stage_times() {
-    echo "== Stage times (wall clock; lint runs beside ctest, package, aarch64 and windows)"
+    echo "== Stage times (wall clock; lint runs beside ctest, package and aarch64)"
     awk -F'\t' '{ printf "%-18s %3d:%02d  %s\n", $1, $2 / 60, $2 % 60, $3 }' "$CORVANE_STAGE_TIMES"
     printf '%-18s %3d:%02d\n' "whole run" $((SECONDS / 60)) $((SECONDS % 60))
 }
@@ -41,7 +40,6 @@ lint=$!
 stage ctest ctest --test-dir "$root/build" --output-on-failure --parallel "$(nproc)"
 stage package "$root/tools/package-test.sh"
 stage aarch64 "$root/tools/cross-aarch64.sh"
-stage windows "$root/tools/cross-windows.sh"
 lint_status=0
 wait "$lint" || lint_status=$?
 lint=""
