@@ -21,7 +21,7 @@ endif()
 # (five of a test unit's seven seconds). quill_unity_build(TARGET) compiles the target's
 # units in batches, which parse those headers once each. JUCE's own module sources set
 # options before including the headers, so each stays a unit of its own. tools/lint.sh
-# still checks every file as a unit of its own.
+# checks the batches too, whole.
 function(quill_unity_build target)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     get_target_property(modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
