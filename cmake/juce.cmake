@@ -1,8 +1,20 @@
 # JUCE comes from Debian's juce-modules-source (7.0.5) unless CORVANE_JUCE_DIR names
 # another JUCE source folder (for example a JUCE 8 checkout).
 set(CORVANE_JUCE_DIR "" CACHE PATH "JUCE source folder to use instead of the installed package")
+# JUCE builds its juceaide (a tool of the build machine) while it is configured, in every
+# new build folder and without ccache. CORVANE_JUCEAIDE names one already built from the
+# same JUCE version to use instead: the Windows build takes Debian's.
+set(CORVANE_JUCEAIDE "" CACHE FILEPATH "A juceaide of the same JUCE version as CORVANE_JUCE_DIR")
 
-if(CORVANE_JUCE_DIR)
+if(CORVANE_JUCE_DIR AND CORVANE_JUCEAIDE)
+    # What JUCE's own CMakeLists.txt does, with the given juceaide.
+    set(JUCE_MODULES_ONLY ON CACHE BOOL "" FORCE)
+    add_subdirectory("${CORVANE_JUCE_DIR}" "${CMAKE_BINARY_DIR}/juce" EXCLUDE_FROM_ALL)
+    include("${CORVANE_JUCE_DIR}/extras/Build/CMake/JUCEUtils.cmake")
+    juce_disable_default_flags()
+    add_executable(juce::juceaide IMPORTED GLOBAL)
+    set_target_properties(juce::juceaide PROPERTIES IMPORTED_LOCATION "${CORVANE_JUCEAIDE}")
+elseif(CORVANE_JUCE_DIR)
     add_subdirectory("${CORVANE_JUCE_DIR}" "${CMAKE_BINARY_DIR}/juce" EXCLUDE_FROM_ALL)
 else()
     find_package(JUCE 7.0.5 CONFIG REQUIRED)
@@ -36,5 +48,20 @@ function(quill_unity_build target)
     # fixture in an unnamed namespace, which is right in a unit of its own.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+endfunction()
+
+# The builds that only check (against the other JUCE, for the other CPU, with the
+# sanitizers) compile JUCE's own module sources for TARGET and the plug-in formats beside
+# it with CORVANE_JUCE_MODULE_OPTIONS (-O1: 40 % less time than -O3) after the build
+# type's options. Our code, what those checks are for, keeps its optimisation; the builds
+# that ship leave it empty.
+set(CORVANE_JUCE_MODULE_OPTIONS "" CACHE STRING "Compile options for JUCE's own module sources in the plug-in")
+function(quill_juce_module_options target)
+    if(CORVANE_JUCE_MODULE_OPTIONS)
+        get_target_property(modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
+        file(GLOB juce_sources "${modules}/*/*.cpp")
+        set_source_files_properties(${juce_sources} TARGET_DIRECTORY ${target}
+            PROPERTIES COMPILE_OPTIONS "${CORVANE_JUCE_MODULE_OPTIONS}")
     endif()
 endfunction()

@@ -1,7 +1,7 @@
 # Cross-building for x86-64 Windows on Debian: the MinGW-w64 compilers of
 # g++-mingw-w64-x86-64-posix (posix threads, which std::thread needs) and Wine to run what
 # the build and the tests run of the target's own programs. JUCE's juceaide is a tool of
-# the build machine and is built natively.
+# the build machine: tools/cross-windows.sh gives it Debian's.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)

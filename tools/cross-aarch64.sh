@@ -34,7 +34,7 @@ build="$root/build-aarch64"
 # runs natively.
 juce_config="/usr/lib/$(gcc -dumpmachine)/cmake/JUCE-7.0.5"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DJUCE_DIR="$juce_config" -DCORVANE_BUILD_BENCHMARKS=ON \
+    -DJUCE_DIR="$juce_config" -DCORVANE_BUILD_BENCHMARKS=ON -DCORVANE_JUCE_MODULE_OPTIONS=-O1 \
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST
 cmake --build "$build" --parallel "$(nproc)" --target dsp_tests dsp_bench processor_tests corvane-render Corvane_VST3 \
     Corvane_LV2

@@ -37,8 +37,10 @@ fi
 
 # The installer takes the manual that the Linux build typesets.
 cmake --build "$native" --target package/Corvane.pdf >/dev/null
+# Debian's juceaide is JUCE 7.0.5's, built for this machine: JUCE's would be built again.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-x86_64-w64-mingw32.cmake" -DCORVANE_JUCE_DIR="$juce" \
+    -DCORVANE_JUCEAIDE="/usr/lib/$(gcc -dumpmachine)/juce/juceaide" \
     -DCORVANE_EBUR128_TARBALL="$ebur128" -DCORVANE_MANUAL_PDF="$native/package/Corvane.pdf" -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_FRAMEWORK_TESTS=OFF \
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
 # One shared-code library (JUCE compiled once) that everything here links.

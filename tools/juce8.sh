@@ -3,8 +3,15 @@
 # build-juce8/ and runs them. The JUCE 8 source folder is ../shared/juce-8.0.12 beside the
 # project (on the development and CI machines), or the folder given as the first argument;
 # without one the script says so and skips: a user's machine has only Debian's JUCE 7.0.5.
+#
+#   tools/juce8.sh [--build-only] [JUCE_8_SOURCE]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+build_only=0
+if [ "${1:-}" = --build-only ]; then
+    build_only=1
+    shift
+fi
 juce="${1:-$root/../shared/juce-8.0.12}"
 build="$root/build-juce8"
 
@@ -17,9 +24,10 @@ juce="$(cd "$juce" && pwd)"
 "$root/tools/install-deps.sh"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_JUCE_DIR="$juce" \
-    -DCORVANE_BUILD_BENCHMARKS=OFF
+    -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_JUCE_MODULE_OPTIONS=-O1
 cmake --build "$build" --parallel "$(nproc)" \
     --target Corvane_VST3 Corvane_LV2 Corvane_Standalone processor_tests gui_tests host_tests
+[ "$build_only" = 1 ] && exit 0
 
 header="$juce/modules/juce_core/system/juce_StandardHeader.h"
 version=$(awk '/^#define JUCE_(MAJOR_VERSION|MINOR_VERSION|BUILDNUMBER) /{ print $3 }' "$header" | paste -sd.)

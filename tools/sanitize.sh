@@ -9,6 +9,7 @@
 #   tools/sanitize.sh asan          # only the ASan + UBSan build and its tests
 #   tools/sanitize.sh fuzz          # only the fuzzers (builds build-asan/ if needed)
 #   tools/sanitize.sh tsan          # only the ThreadSanitizer build and its tests
+#   tools/sanitize.sh builds        # only the two builds, no tests
 #   FUZZ_SECONDS=600 tools/sanitize.sh fuzz
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -31,6 +32,7 @@ configure_asan() {
     # more for nothing else.
     CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCORVANE_JUCE_MODULE_OPTIONS=-O1 \
         -DCORVANE_SANITIZE=ON \
         -DCORVANE_FUZZ=ON \
         -DCORVANE_BUILD_BENCHMARKS=OFF \
@@ -92,15 +94,20 @@ run_fuzzers() {
     [ "$failed" = 0 ]
 }
 
-tsan_tests() {
+configure_tsan() {
     # ThreadSanitizer cannot be combined with AddressSanitizer, so it has a build of its own:
     # JUCE and our code instrumented, only the concurrency tests built and run.
-    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:external_symbolizer_path=$ASAN_SYMBOLIZER_PATH"
     CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$tsan_build" -G Ninja \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DCORVANE_JUCE_MODULE_OPTIONS=-O1 \
         -DCORVANE_SANITIZE_THREAD=ON \
         -DCORVANE_BUILD_BENCHMARKS=OFF
     cmake --build "$tsan_build" --target stress_tests --parallel "$(nproc)"
+}
+
+tsan_tests() {
+    configure_tsan
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:external_symbolizer_path=$ASAN_SYMBOLIZER_PATH"
     ctest --test-dir "$tsan_build/tests/stress" --output-on-failure
 }
 
@@ -108,10 +115,14 @@ case "${1:-all}" in
     asan) asan_tests ;;
     fuzz) run_fuzzers ;;
     tsan) tsan_tests ;;
+    builds)
+        configure_asan
+        configure_tsan
+        ;;
     all)
         asan_tests
         run_fuzzers
         tsan_tests
         ;;
-    *) echo "usage: tools/sanitize.sh [asan|fuzz|tsan|all]" >&2; exit 2 ;;
+    *) echo "usage: tools/sanitize.sh [asan|fuzz|tsan|builds|all]" >&2; exit 2 ;;
 esac
