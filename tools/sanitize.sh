@@ -29,10 +29,11 @@ configure_asan() {
     # The compiler only counts when the folder is first configured; CMake keeps it after.
     # The framework's fixture tests are left to the normal build: the framework's code runs
     # instrumented here through the product's tests, and the fixture would compile JUCE once
-    # more for nothing else.
+    # more for nothing else. JUCE keeps the build type's -O2: the fuzzers run on this build,
+    # and with JUCE at -O1 they get through less than half as many inputs in their time.
     CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCORVANE_JUCE_MODULE_OPTIONS=-O1 \
+        -DCORVANE_JUCE_MODULE_OPTIONS= \
         -DCORVANE_SANITIZE=ON \
         -DCORVANE_FUZZ=ON \
         -DCORVANE_BUILD_BENCHMARKS=OFF \
