@@ -30,7 +30,7 @@ configure_asan() {
     # The framework's fixture tests are left to the normal build: the framework's code runs
     # instrumented here through the product's tests, and the fixture would compile JUCE once
     # more for nothing else. JUCE keeps the build type's -O2: the fuzzers run on this build,
-    # and with JUCE at -O1 they get through less than half as many inputs in their time.
+    # and their inputs per second are not traded for build time.
     CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCORVANE_JUCE_MODULE_OPTIONS= \
