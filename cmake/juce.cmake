@@ -29,6 +29,13 @@ if(NOT WIN32)
     target_link_libraries(corvane_codecs INTERFACE PkgConfig::CORVANE_CODECS)
 endif()
 
+# JUCE's own module sources, the units it compiles into whatever links a module.
+function(quill_juce_module_sources result)
+    get_target_property(modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
+    file(GLOB sources "${modules}/*/*.cpp" "${modules}/*/*.mm")
+    set(${result} ${sources} PARENT_SCOPE)
+endfunction()
+
 # Most of the compile time of our units that use JUCE goes into parsing its module headers
 # (five of a test unit's seven seconds). quill_unity_build(TARGET) compiles the target's
 # units in batches, which parse those headers once each. JUCE's own module sources set
@@ -36,8 +43,7 @@ endif()
 # checks the batches too, whole.
 function(quill_unity_build target)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
-    get_target_property(modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
-    file(GLOB juce_sources "${modules}/*/*.cpp" "${modules}/*/*.mm")
+    quill_juce_module_sources(juce_sources)
     set_source_files_properties(${juce_sources} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     # Units that include a system's macro-laden headers (X11's None, Status, Bool...).
     get_property(own_units GLOBAL PROPERTY QUILL_UNITS_OF_THEIR_OWN)
@@ -59,8 +65,7 @@ endfunction()
 set(CORVANE_JUCE_MODULE_OPTIONS "" CACHE STRING "Compile options for JUCE's own module sources in the plug-in")
 function(quill_juce_module_options target)
     if(CORVANE_JUCE_MODULE_OPTIONS)
-        get_target_property(modules juce::juce_core INTERFACE_JUCE_MODULE_PATH)
-        file(GLOB juce_sources "${modules}/*/*.cpp")
+        quill_juce_module_sources(juce_sources)
         set_source_files_properties(${juce_sources} TARGET_DIRECTORY ${target}
             PROPERTIES COMPILE_OPTIONS "${CORVANE_JUCE_MODULE_OPTIONS}")
     endif()
