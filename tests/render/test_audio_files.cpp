@@ -95,6 +95,9 @@ RunResult runRenderer (const juce::StringArray& args, bool captureStandardError)
         return result;
     result.output = process.readAllProcessOutput();
     process.waitForProcessToFinish (60000);
+    // JUCE's Windows reader stops when the pipe looks empty and the child has exited; a
+    // child that writes and exits between those two checks leaves its output in the pipe.
+    result.output += process.readAllProcessOutput();
     result.exitCode = (int) process.getExitCode();
     return result;
 }
