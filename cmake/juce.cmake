@@ -57,11 +57,11 @@ function(quill_unity_build target)
     endif()
 endfunction()
 
-# The builds that only check (against the other JUCE, for the other CPU, with
-# ThreadSanitizer) compile JUCE's own module sources for TARGET and the plug-in formats
+# The builds that only check (against the other JUCE, for the other CPU, with the
+# sanitizers) compile JUCE's own module sources for TARGET and the plug-in formats
 # beside it with CORVANE_JUCE_MODULE_OPTIONS (-O1: 40 % less time than -O3) after the
 # build type's options. Our code, what those checks are for, keeps its optimisation; the
-# builds that ship, and the fuzzers' build, leave it empty.
+# builds that ship leave it empty.
 set(CORVANE_JUCE_MODULE_OPTIONS "" CACHE STRING "Compile options for JUCE's own module sources in the plug-in")
 function(quill_juce_module_options target)
     if(CORVANE_JUCE_MODULE_OPTIONS)

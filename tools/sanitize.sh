@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything with clang 14, AddressSanitizer (with LeakSanitizer) and
 # UndefinedBehaviorSanitizer in build-asan/, runs every test under them, then fuzzes the
-# state chunk, the settings file and the renderer's input files for a minute each. Then
+# state chunk, the settings file and the renderer's input files for 70 s each. Then
 # builds what the concurrency tests need with ThreadSanitizer in build-tsan/ and runs
 # them. Any report, failing test or fuzzer crash fails the script.
 #
@@ -15,7 +15,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-asan"
 tsan_build="$root/build-tsan"
-fuzz_seconds="${FUZZ_SECONDS:-60}"
+# 70 s, not a minute: with JUCE at -O1 (below) the fuzzers run up to a fifth slower, and
+# the extra seconds keep their number of inputs where it was with JUCE at -O2.
+fuzz_seconds="${FUZZ_SECONDS:-70}"
 
 "$root/tools/install-deps.sh"
 
@@ -29,11 +31,11 @@ configure_asan() {
     # The compiler only counts when the folder is first configured; CMake keeps it after.
     # The framework's fixture tests are left to the normal build: the framework's code runs
     # instrumented here through the product's tests, and the fixture would compile JUCE once
-    # more for nothing else. JUCE keeps the build type's -O2: the fuzzers run on this build,
-    # and their inputs per second are not traded for build time.
+    # more for nothing else. JUCE's module sources at -O1 take half the time they take at
+    # -O2 under the sanitizers.
     CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$build" -G Ninja \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-        -DCORVANE_JUCE_MODULE_OPTIONS= \
+        -DCORVANE_JUCE_MODULE_OPTIONS=-O1 \
         -DCORVANE_SANITIZE=ON \
         -DCORVANE_FUZZ=ON \
         -DCORVANE_BUILD_BENCHMARKS=OFF \
