@@ -39,8 +39,8 @@ display() { xvfb-run -a -s "-screen 0 1600x900x24" "$@"; }
 "$build/tests/gui/gui_tests" --gtest_brief=1
 display "$build/tests/gui/gui_tests" --gtest_brief=1 --gtest_filter='EditorMenu.*'
 # What is under test is the plug-in that JUCE 8 built; which JUCE the host was built with
-# is the host's affair, so the main build's host tests load it (a host's copy of JUCE is
-# the costliest part of a build).
+# is the host's affair, so the main build's host tests load it (a host's own copy of JUCE
+# takes minutes to compile).
 [ -f "$root/build/build.ninja" ] || "$root/tools/compile.sh"
 cmake --build "$root/build" --target host_tests
 artefacts="$build/product/Corvane_artefacts/Release"

@@ -16,7 +16,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-asan"
 tsan_build="$root/build-tsan"
 # 70 s, not a minute: with JUCE at -O1 (below) the fuzzers run up to a fifth slower, and
-# the extra seconds keep their number of inputs where it was with JUCE at -O2.
+# the extra seconds keep their number of inputs about where it was with JUCE at -O2.
 fuzz_seconds="${FUZZ_SECONDS:-70}"
 
 "$root/tools/install-deps.sh"
