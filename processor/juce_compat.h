@@ -68,10 +68,11 @@ inline float stringBoundsWidth (const juce::Font& font, const juce::String& text
 }
 
 #if JUCE_MODULE_AVAILABLE_juce_audio_processors
-// Every plug-in format this build can host: JUCE 8 moved this out of the format manager.
+// Every plug-in format this build can host: JUCE 8.0.9 moved this out of the format
+// manager (8.0.6 still has the member).
 inline void addDefaultPluginFormats (juce::AudioPluginFormatManager& manager)
 {
-#if JUCE_MAJOR_VERSION >= 8
+#if JUCE_MAJOR_VERSION * 10000 + JUCE_MINOR_VERSION * 100 + JUCE_BUILDNUMBER >= 80009
     juce::addDefaultFormatsToManager (manager);
 #else
     manager.addDefaultFormats();

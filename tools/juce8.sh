@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Builds the plug-ins and the processor and editor tests against JUCE 8 in build-juce8/
-# and runs them, and the main build's host tests on those plug-ins. The JUCE 8 source
-# folder is ../shared/juce-8.0.12 beside the project (on the development and CI machines),
-# or the folder given as the first argument; without one the script says so and skips: a
-# user's machine has only Debian's JUCE 7.0.5.
+# and runs them, and the main build's host tests on those plug-ins. JUCE 8 is trixie's
+# source package `juce` (tools/juce8-source.sh fetches, checks and unpacks it once), or
+# the JUCE source folder given as the first argument.
 #
 #   tools/juce8.sh [--build-only] [JUCE_8_SOURCE]
 set -euo pipefail
@@ -13,16 +12,12 @@ if [ "${1:-}" = --build-only ]; then
     build_only=1
     shift
 fi
-juce="${1:-$root/../shared/juce-8.0.12}"
 build="$root/build-juce8"
 
-if [ ! -f "$juce/CMakeLists.txt" ]; then
-    echo "JUCE 8 checks skipped: no JUCE source folder at $juce"
-    exit 0
-fi
-juce="$(cd "$juce" && pwd)"
-
 "$root/tools/install-deps.sh"
+juce="${1:-$("$root/tools/juce8-source.sh")}"
+[ -f "$juce/CMakeLists.txt" ] || { echo "no JUCE source folder at $juce" >&2; exit 1; }
+juce="$(cd "$juce" && pwd)"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCORVANE_JUCE_DIR="$juce" \
     -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_JUCE_MODULE_OPTIONS=-O1
