@@ -20,10 +20,12 @@ else()
     find_package(JUCE 7.0.5 CONFIG REQUIRED)
 endif()
 
-# Debian's JUCE decodes FLAC and Ogg Vorbis with the system's libraries; upstream JUCE, which
-# the Windows build uses, compiles its own copies.
+# Debian's JUCE leaves out its bundled zlib, FLAC, Ogg Vorbis, libpng and libjpeg and
+# takes the system's. Whatever compiles JUCE's modules links corvane_codecs.
 add_library(corvane_codecs INTERFACE)
-if(NOT WIN32)
+if(WIN32)
+    include("${CMAKE_CURRENT_LIST_DIR}/windows-codecs.cmake")
+else()
     find_package(PkgConfig REQUIRED)
     pkg_check_modules(CORVANE_CODECS REQUIRED IMPORTED_TARGET flac vorbis vorbisenc vorbisfile ogg)
     target_link_libraries(corvane_codecs INTERFACE PkgConfig::CORVANE_CODECS)

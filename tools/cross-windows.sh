@@ -2,45 +2,37 @@
 # Builds for x86-64 Windows with Debian's MinGW-w64 cross compilers and runs what it built
 # under Wine (build-windows/). CI runs this.
 #
-#   tools/cross-windows.sh [JUCE_7_SOURCE]
-#
 # Builds the DSP, processor, renderer and host tests, corvane-render.exe, the VST3 and
-# the standalone, all static against the MinGW runtime, with upstream JUCE 7.0.5 (JUCE 8
-# refuses MinGW; Debian's JUCE uses Linux's own codec libraries) from ../shared/juce-7.0.5
-# beside the project, or the folder given; skips, with status 0, where there is none.
-# Then, under Wine in a fresh prefix on a virtual display: the tests, the host tests on
-# the VST3, a render of the demo's side-chained bass compared with the Linux render in
-# build/, and the renderer's Windows behaviours (tests/windows/renderer_under_wine.sh);
-# last the NSIS installer, installed and removed in a prefix of its own
-# (tests/windows/installer_under_wine.sh). Needs the Linux build in build/ (its renderer
-# and the manual it typesets).
+# the standalone, all static against the MinGW runtime, on Debian's JUCE modules (the
+# Linux build's; JUCE 8 refuses MinGW). The libraries those modules take from the system,
+# and libebur128, come from Debian too: tools/windows-codecs.sh builds them once into
+# build-windows/codecs. Then, under Wine in a fresh prefix on a virtual display: the
+# tests, the host tests on the VST3, renders of the demo's side-chained bass (WAV, and
+# FLAC in and out) compared with the Linux render in build/, and the renderer's Windows
+# behaviours (tests/windows/renderer_under_wine.sh); last the NSIS installer, installed
+# and removed in a prefix of its own (tests/windows/installer_under_wine.sh). Needs the
+# Linux build in build/ (its renderer and the manual it typesets).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-juce="${1:-$root/../shared/juce-7.0.5}"
 native="$root/build"
 build="$root/build-windows"
 
-if [ ! -f "$juce/CMakeLists.txt" ]; then
-    echo "Windows build skipped: no JUCE 7 source folder at $juce"
-    exit 0
-fi
-juce="$(cd "$juce" && pwd)"
-
 "$root/tools/install-deps.sh"
 
+codecs="$build/codecs"
+"$root/tools/windows-codecs.sh" "$codecs"
 # libebur128 for MinGW comes from Debian's source package (its upstream tarball only).
 sources="$build/sources"
+"$root/tools/debian-source.sh" libebur128 "$sources" >/dev/null
 ebur128="$sources/libebur128_1.2.6.orig.tar.gz"
-if [ ! -f "$ebur128" ]; then
-    "$root/tools/debian-source.sh" libebur128 "$sources"
-fi
 
 # The installer takes the manual that the Linux build typesets.
 cmake --build "$native" --target package/Corvane.pdf >/dev/null
-# Debian's juceaide is JUCE 7.0.5's, built for this machine: JUCE's would be built again.
+# Debian's JUCE package, as the Linux build finds it; its juceaide is built for this
+# machine, as the build needs.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-x86_64-w64-mingw32.cmake" -DCORVANE_JUCE_DIR="$juce" \
-    -DCORVANE_JUCEAIDE="/usr/lib/$(gcc -dumpmachine)/juce/juceaide" \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-x86_64-w64-mingw32.cmake" \
+    -DJUCE_DIR="/usr/lib/$(gcc -dumpmachine)/cmake/JUCE-7.0.5" -DCORVANE_WINDOWS_CODECS="$codecs" \
     -DCORVANE_EBUR128_TARBALL="$ebur128" -DCORVANE_MANUAL_PDF="$native/package/Corvane.pdf" -DCORVANE_BUILD_BENCHMARKS=OFF -DCORVANE_FRAMEWORK_TESTS=OFF \
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST >/dev/null
 # One shared-code library (JUCE compiled once) that everything here links.
@@ -65,16 +57,17 @@ trap 'rm -rf "$work"' EXIT
 # A fresh Wine prefix for this run, quiet. JUCE's message loop needs a window, so the
 # programs that use it run on a virtual display.
 export WINEPREFIX="$work/wine" WINEDEBUG=-all
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 cmake --build "$native" --target corvane-render corvane-demo-synth >/dev/null
 "$native/renderer/corvane-demo-synth" "$work" >/dev/null
 options=(--preset "Corvane - Bass Ducker SC" --set "Threshold=-20 dB")
 "$native/renderer/corvane-render" "$work/bass.wav" "$work/linux.wav" --sidechain "$work/kick.wav" "${options[@]}" \
     >/dev/null
+# The same inputs as FLAC (lossless), for the FLAC round trip through the Windows build.
+for input in bass kick; do sox "$work/$input.wav" "$work/$input.flac"; done
 
 xvfb-run -a -s "-screen 0 1600x900x24" bash -euo pipefail -c '
-    build="$1"; vst3="$2"; shift 2
+    build="$1"; vst3="$2"; work="$3"; shift 3
     windows_path() { printf "Z:%s" "${1//\//\\}"; }
     wine wineboot --init >/dev/null 2>&1 || true
     # The renderer'"'"'s tests, the longest, beside the others.
@@ -92,19 +85,27 @@ xvfb-run -a -s "-screen 0 1600x900x24" bash -euo pipefail -c '
     wait "$render_tests" || status=$?
     cat "$build/render_tests.log"
     [ "$status" = 0 ]
-    # The demo'"'"'s side-chained bass, as the Linux renderer rendered it.
-    wine "$build/renderer/corvane-render.exe" "$@" >/dev/null
+    # The demo'"'"'s side-chained bass, as the Linux renderer rendered it: from WAV to WAV,
+    # and from FLAC to FLAC through the codecs built for Windows.
+    for kind in wav flac; do
+        wine "$build/renderer/corvane-render.exe" "$(windows_path "$work/bass.$kind")" \
+            "$(windows_path "$work/windows.$kind")" --sidechain "$(windows_path "$work/kick.$kind")" "$@" >/dev/null
+    done
     # Wine'"'"'s server outlives the programs: let it go before the display does.
     wineserver -w
-' windows "$build" "$vst3" "$(windows_path "$work/bass.wav")" "$(windows_path "$work/windows.wav")" \
-    --sidechain "$(windows_path "$work/kick.wav")" "${options[@]}"
+' windows "$build" "$vst3" "$work" "${options[@]}"
 
 # The kernels compute the same bits on both systems; the C maths libraries that compute
-# the coefficients may differ in the last bits.
-difference=$(sox -m -v 1 "$work/linux.wav" -v -1 "$work/windows.wav" -n stat 2>&1 | awk '/Maximum amplitude/ { print $3 }')
-if cmp -s "$work/linux.wav" "$work/windows.wav"; then same=" (the same bytes)"; else same=""; fi
-echo "Windows render against Linux: largest difference $difference$same"
-awk -v d="$difference" 'BEGIN { exit !(d < 1e-6) }'
+# the coefficients may differ in the last bits. The FLAC render is read back by sox,
+# whose FLAC decoder is not the one built for Windows.
+for kind in wav flac; do
+    difference=$(sox -m -v 1 "$work/linux.wav" -v -1 "$work/windows.$kind" -n stat 2>&1 |
+        awk '/Maximum amplitude/ { print $3 }')
+    same=""
+    if [ "$kind" = wav ] && cmp -s "$work/linux.wav" "$work/windows.wav"; then same=" (the same bytes)"; fi
+    echo "Windows render ($kind) against Linux: largest difference $difference$same"
+    awk -v d="$difference" 'BEGIN { exit !(d < 1e-6) }'
+done
 
 cp "$work/windows.wav" "$work/reference.wav"
 "$root/tests/windows/renderer_under_wine.sh" "$build/renderer/corvane-render.exe" "$work"

@@ -46,3 +46,10 @@ build libpng1.6 "${zlib[@]}" -DPNG_SHARED=OFF -DPNG_EXECUTABLES=OFF -DPNG_TESTS=
 # SIMD would need an assembler the build does not otherwise use; JPEG speed does not
 # matter to the plug-in.
 build libjpeg-turbo -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF
+# JUCE's loader asks for libjpeg's internals too, which Debian's package installs as well.
+install -m 644 "$sources"/libjpeg-turbo_*/jpegint.h "$prefix/include/"
+# JUCE includes jpeglib.h inside a namespace of its own and takes `boolean` from there; on
+# Windows libjpeg leaves that out when <rpcndr.h> already declared it (the same type,
+# unsigned char), so declare it always: a typedef may be repeated.
+sed -i '/^#ifndef __RPCNDR_H__/{N;N;s/^#ifndef __RPCNDR_H__[^\n]*\n\(typedef unsigned char boolean;\)\n#endif/\1/}' \
+    "$prefix/include/jconfig.h"
