@@ -1,20 +1,8 @@
-# JUCE comes from Debian's juce-modules-source (7.0.5) unless CORVANE_JUCE_DIR names
-# another JUCE source folder (for example a JUCE 8 checkout).
+# JUCE comes from Debian's JUCE package (juce-modules-source 7.0.5, for Linux and Windows
+# alike) unless CORVANE_JUCE_DIR names another JUCE source folder (JUCE 8, tools/juce8.sh).
 set(CORVANE_JUCE_DIR "" CACHE PATH "JUCE source folder to use instead of the installed package")
-# JUCE builds its juceaide (a tool of the build machine) while it is configured, in every
-# new build folder and without ccache. CORVANE_JUCEAIDE names one already built from the
-# same JUCE version to use instead: the Windows build takes Debian's.
-set(CORVANE_JUCEAIDE "" CACHE FILEPATH "A juceaide of the same JUCE version as CORVANE_JUCE_DIR")
 
-if(CORVANE_JUCE_DIR AND CORVANE_JUCEAIDE)
-    # What JUCE's own CMakeLists.txt does, with the given juceaide.
-    set(JUCE_MODULES_ONLY ON CACHE BOOL "" FORCE)
-    add_subdirectory("${CORVANE_JUCE_DIR}" "${CMAKE_BINARY_DIR}/juce" EXCLUDE_FROM_ALL)
-    include("${CORVANE_JUCE_DIR}/extras/Build/CMake/JUCEUtils.cmake")
-    juce_disable_default_flags()
-    add_executable(juce::juceaide IMPORTED GLOBAL)
-    set_target_properties(juce::juceaide PROPERTIES IMPORTED_LOCATION "${CORVANE_JUCEAIDE}")
-elseif(CORVANE_JUCE_DIR)
+if(CORVANE_JUCE_DIR)
     add_subdirectory("${CORVANE_JUCE_DIR}" "${CMAKE_BINARY_DIR}/juce" EXCLUDE_FROM_ALL)
 else()
     find_package(JUCE 7.0.5 CONFIG REQUIRED)

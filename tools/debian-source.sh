@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # debian-source.sh PACKAGE[/RELEASE] FOLDER [UNPACKED]
-# Fetches Debian's source package PACKAGE (bookworm's, or RELEASE's: bookworm or trixie)
-# into FOLDER with `apt-get source --download-only` and checks what arrived against the
+# Fetches Debian's source package PACKAGE (bookworm's, or RELEASE's: trixie, say) into
+# FOLDER with `apt-get source --download-only` and checks what arrived against the
 # SHA-256 sums in its .dsc. apt reads a sources list of its own under the checkout's
 # .cache/, so the machine's apt configuration stays as it is. The upstream tarball must
 # arrive; Debian's packaging beside it is only needed to unpack with dpkg-source (and is
@@ -15,28 +15,50 @@ request="$1"
 folder="$2"
 unpacked="${3:-}"
 package="${request%%/*}"
-[ "$request" != "$package" ] || request="$package/bookworm"
+release=bookworm
+[ "$request" = "$package" ] || release="${request#*/}"
 
 dsc_in_folder() { ls -t "$folder/${package}"_*.dsc 2>/dev/null | head -n 1 || true; }
 orig_of() { awk '/^Files:/ { on = 1; next } /^[^ ]/ { on = 0 } on && $3 ~ /\.orig\.tar\./ { print $3 }' "$1"; }
 
+# The source lines of a release: bookworm's are those of the archives the machine's apt
+# uses (the release, its updates and its security fixes, the versions the Linux build
+# links); another release's come from the first of them. Sources only: no binary package
+# can be installed through these lists.
+sources_of() {
+    local machine=/etc/apt/sources.list.d/debian.sources
+    [ -f "$machine" ] || machine=/dev/null
+    awk -v release="$1" '
+        /^URIs:/ { uris = substr($0, 7) } /^Suites:/ { suites = substr($0, 9) }
+        /^$/ { flush() } END { flush() }
+        function flush(  u, s, n, m, i, j) {
+            if (uris == "") return
+            n = split(uris, u, " "); m = split(suites, s, " ")
+            if (first == "") first = u[1]
+            for (i = 1; i <= n; i++) for (j = 1; j <= m; j++)
+                if (release == "bookworm" && s[j] ~ /^bookworm/) print "deb-src " u[i] " " s[j] " main"
+            uris = ""; suites = ""
+        }
+        END { if (release != "bookworm") print "deb-src " (first == "" ? "http://deb.debian.org/debian" : first) " " release " main" }
+    ' "$machine"
+}
+
 fetch() {
-    local top="$root/.cache/debian-apt"
+    local top="$root/.cache/debian-apt/$release"
     mkdir -p "$top/lists/partial" "$top/cache/archives/partial" "$folder"
-    # The archive the machine's apt already uses, for sources only: no binary package of
-    # another release can be installed through this list.
-    local uri
-    uri=$(awk '/^URIs:/ { print $2; exit }' /etc/apt/sources.list.d/debian.sources 2>/dev/null ||
-        true)
-    printf 'deb-src %s bookworm main\ndeb-src %s trixie main\n' "${uri:-http://deb.debian.org/debian}" \
-        "${uri:-http://deb.debian.org/debian}" >"$top/sources.list"
+    sources_of "$release" >"$top/sources.list"
+    [ -s "$top/sources.list" ] || echo "deb-src http://deb.debian.org/debian $release main" >"$top/sources.list"
     local apt=(apt-get -q -o "Dir::Etc::sourcelist=$top/sources.list" -o Dir::Etc::sourceparts=/nonexistent
         -o "Dir::State::Lists=$top/lists" -o "Dir::Cache=$top/cache")
     # The Windows build and the JUCE 8 checks may fetch at the same time.
     exec 9>"$top/lock"
     flock 9
     ls "$top/lists/"*Sources* >/dev/null 2>&1 || "${apt[@]}" update >/dev/null
-    (cd "$folder" && "${apt[@]}" source --download-only "$request" >/dev/null 2>&1) || true
+    if ! (cd "$folder" && "${apt[@]}" source --download-only "$package" >/dev/null 2>&1); then
+        # The lists kept from an earlier run may name a version the mirror has dropped.
+        "${apt[@]}" update >/dev/null
+        (cd "$folder" && "${apt[@]}" source --download-only "$package" >/dev/null 2>&1) || true
+    fi
     exec 9>&-
 }
 
