@@ -46,12 +46,12 @@ configure_asan() {
 asan_tests() {
     configure_asan
 
-    # jalv, the validators and Ardour are not instrumented: they load the sanitized plug-in only
-    # with the runtime preloaded, and JUCE's LV2 wrapper then reports reading jalv's events at
+    # jalv and Ardour are not instrumented: they load the sanitized plug-in only with the
+    # runtime preloaded, and JUCE's LV2 wrapper then reports reading jalv's events at
     # misaligned addresses. The host tests load the same bundles through JUCE's own,
     # instrumented hosts; the normal build runs the outside hosts.
     ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" \
-        --exclude-regex '^(jalv_runs_lv2_bundle|jalv_window_follows_gui_size|pluginval_.*|vst3_validator_extensive|ardour_session)$'
+        --exclude-regex '^(jalv_runs_lv2_bundle|jalv_window_follows_gui_size|ardour_session)$'
 }
 
 run_fuzzers() {
