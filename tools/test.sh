@@ -4,7 +4,7 @@
 # and runs its DSP and processor tests and a render under qemu (tools/cross-aarch64.sh);
 # builds for Windows and runs its tests, a render and the installer under Wine
 # (tools/cross-windows.sh). Beside those, it checks the house style (tools/lint.sh) and
-# builds against JUCE 8 (where its source is beside the project) and with the
+# builds against JUCE 8 (trixie's source package, tools/juce8-source.sh) and with the
 # sanitizers. Last, the plug-ins and the processor, editor and host tests against JUCE 8
 # (tools/juce8.sh), the sanitizer builds' tests and the fuzzers (tools/sanitize.sh).
 # Ends, pass or fail, with a table of when each stage started, its wall time and the
