@@ -56,7 +56,9 @@ Function real (const char* name)
 }
 
 // Each is found while the program starts, before any watch, or at its first call if that
-// comes earlier (from another unit's start-up).
+// comes earlier (from another unit's start-up). The parameter list is pasted as a whole,
+// so it cannot be parenthesised.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define WATCHED(result, name, parameters, arguments)                                                                   \
     namespace                                                                                                          \
     {                                                                                                                  \
@@ -71,6 +73,7 @@ Function real (const char* name)
         note (#name);                                                                                                  \
         return next arguments;                                                                                         \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 } // namespace
 
 WATCHED (int, pthread_mutex_lock, (pthread_mutex_t * m), (m))

@@ -253,6 +253,7 @@ template <typename Sample>
 std::vector<Sample*> Processing::pointers (std::vector<std::vector<Sample>>& channels)
 {
     std::vector<Sample*> out;
+    out.reserve (channels.size());
     for (auto& channel : channels)
         out.push_back (channel.data());
     return out;
