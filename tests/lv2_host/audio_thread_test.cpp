@@ -38,3 +38,24 @@ TEST (Lv2AudioThread, RunMakesNoSystemCallAndNoLockOrAllocationBeyondJucesOwn)
     EXPECT_EQ (report.locks, blocks * jucesLocksPerBlock);
     EXPECT_EQ (report.allocations, blocks * jucesAllocationsPerBlock);
 }
+
+// Every parameter set by a message in every other block.
+TEST (Lv2AudioThread, ParameterMessagesMakeNoSystemCall)
+{
+    World world (256);
+    Instance instance (world, 48000.0, 256);
+    ASSERT_TRUE (instance.ok());
+    instance.run (256);
+    const auto report = AudioThreadWatch::watchFenced (
+        [&]
+        {
+            for (int block = 0; block < 20; ++block)
+            {
+                if (block % 2 == 0)
+                    instance.setEveryParameter ((block % 7) / 6.0);
+                instance.run (256);
+            }
+        });
+    EXPECT_EQ (report.ended, "ran through");
+    EXPECT_EQ (report.systemCall, -1);
+}

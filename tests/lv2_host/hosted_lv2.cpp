@@ -3,6 +3,7 @@
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/options/options.h>
+#include <lv2/patch/patch.h>
 #include <lv2/state/state.h>
 
 #include <cmath>
@@ -114,7 +115,42 @@ Instance::Instance (World& from, double sampleRate, int maxBlock)
         lilv_node_free (node);
     sequence = UridMap::map (&world.urids, LV2_ATOM__Sequence);
     chunk = UridMap::map (&world.urids, LV2_ATOM__Chunk);
+    patchSet = UridMap::map (&world.urids, LV2_PATCH__Set);
+    patchProperty = UridMap::map (&world.urids, LV2_PATCH__property);
+    patchValue = UridMap::map (&world.urids, LV2_PATCH__value);
+    lv2_atom_forge_init (&forge, &world.map);
+    findParameters();
     lilv_instance_activate (instance);
+}
+
+void Instance::findParameters()
+{
+    LilvWorld* w = world.world;
+    LilvNode* writable = lilv_new_uri (w, LV2_PATCH__writable);
+    LilvNode* minimum = lilv_new_uri (w, LV2_CORE__minimum);
+    LilvNode* maximum = lilv_new_uri (w, LV2_CORE__maximum);
+    LilvNodes* found = lilv_world_find_nodes (w, lilv_plugin_get_uri (world.plugin()), writable, nullptr);
+    LILV_FOREACH (nodes, i, found)
+    {
+        const LilvNode* property = lilv_nodes_get (found, i);
+        LilvNode* low = lilv_world_get (w, property, minimum, nullptr);
+        LilvNode* high = lilv_world_get (w, property, maximum, nullptr);
+        parameters.push_back ({ UridMap::map (&world.urids, lilv_node_as_uri (property)),
+                                low != nullptr ? lilv_node_as_float (low) : 0.0f,
+                                high != nullptr ? lilv_node_as_float (high) : 1.0f, 0.0f });
+        lilv_node_free (low);
+        lilv_node_free (high);
+    }
+    lilv_nodes_free (found);
+    for (LilvNode* node : { writable, minimum, maximum })
+        lilv_node_free (node);
+}
+
+void Instance::setEveryParameter (double fraction)
+{
+    for (auto& parameter : parameters)
+        parameter.pending = parameter.minimum + (float) fraction * (parameter.maximum - parameter.minimum);
+    parametersPending = true;
 }
 
 Instance::~Instance()
@@ -138,6 +174,25 @@ void Instance::run (int samples)
         atom->atom.size = isInput ? sizeof (LV2_Atom_Sequence_Body) : (1 << 16) - sizeof (LV2_Atom);
         atom->body.unit = 0;
         atom->body.pad = 0;
+        if (isInput && parametersPending)
+        {
+            parametersPending = false;
+            lv2_atom_forge_set_buffer (&forge, atoms[index].get(), 1 << 16);
+            LV2_Atom_Forge_Frame frame;
+            lv2_atom_forge_sequence_head (&forge, &frame, 0);
+            for (const auto& parameter : parameters)
+            {
+                LV2_Atom_Forge_Frame object;
+                lv2_atom_forge_frame_time (&forge, 0);
+                lv2_atom_forge_object (&forge, &object, 0, patchSet);
+                lv2_atom_forge_key (&forge, patchProperty);
+                lv2_atom_forge_urid (&forge, parameter.property);
+                lv2_atom_forge_key (&forge, patchValue);
+                lv2_atom_forge_float (&forge, parameter.pending);
+                lv2_atom_forge_pop (&forge, &object);
+            }
+            lv2_atom_forge_pop (&forge, &frame);
+        }
     }
     lilv_instance_run (instance, (uint32_t) samples);
 }

@@ -4,6 +4,7 @@
 // CORVANE_HOSTED_LV2 names) loaded alone, one instance with every port connected to
 // buffers of its own, run as a host runs it, and its state saved and restored.
 #include <lilv/lilv.h>
+#include <lv2/atom/forge.h>
 #include <lv2/options/options.h>
 #include <lv2/urid/urid.h>
 
@@ -61,8 +62,13 @@ public:
     Instance& operator= (const Instance&) = delete;
 
     bool ok() const { return instance != nullptr; }
-    // One block of `samples`, a sine in every audio input; empty atom sequences.
+    size_t parameterCount() const { return parameters.size(); }
+    // One block of `samples`, a sine in every audio input; the atom input carries the
+    // parameter messages asked for since the last block, if any.
     void run (int samples);
+    // Asks for every parameter the plug-in lists as writable to be set, at the next run,
+    // to `fraction` of its range. Called where run() is: it is the host's audio-thread side.
+    void setEveryParameter (double fraction);
     // Every output sample of the last block is finite and not subnormal.
     std::string outputFault (int samples) const;
 
@@ -75,6 +81,7 @@ public:
     std::vector<uint32_t> controlInputs;
 
 private:
+    void findParameters();
     static const void* portValue (const char* symbol, void* self, uint32_t* size, uint32_t* type);
     static void setPortValue (const char* symbol, void* self, const void* value, uint32_t size, uint32_t type);
 
@@ -87,6 +94,15 @@ private:
     int64_t position = 0;
     LV2_URID sequence = 0; // found before any run: the map allocates
     LV2_URID chunk = 0;
+    LV2_URID patchSet = 0, patchProperty = 0, patchValue = 0;
+    LV2_Atom_Forge forge {};
+    struct Parameter
+    {
+        LV2_URID property;
+        float minimum, maximum, pending;
+    };
+    std::vector<Parameter> parameters;
+    bool parametersPending = false;
     int block;
 };
 } // namespace Lv2Host

@@ -10,7 +10,7 @@
 
 // The LV2 plug-in through its own entry points, as a host drives it: its state saved
 // right after a restore is the state restored, and processing on a thread of its own
-// goes on while another thread saves the state.
+// goes on while another thread sets every parameter and saves the state.
 namespace
 {
 using namespace Lv2Host;
@@ -35,10 +35,19 @@ TEST (Lv2State, SavingRightAfterARestoreGivesTheSameState)
     World world (block);
     Instance first (world, 48000.0, block);
     ASSERT_TRUE (first.ok());
+    ASSERT_GT (first.parameterCount(), 15u);
     setEveryControl (first, 3);
+    first.setEveryParameter (0.3);
     first.run (block);
     const State saved (first.saveState());
     ASSERT_NE (saved, nullptr);
+    {
+        Instance untouched (world, 48000.0, block);
+        setEveryControl (untouched, 3);
+        untouched.run (block);
+        const State defaults (untouched.saveState());
+        ASSERT_NE (untouched.stateText (defaults.get()), first.stateText (saved.get())) << "the messages were lost";
+    }
 
     Instance second (world, 48000.0, block);
     ASSERT_TRUE (second.ok());
@@ -47,10 +56,10 @@ TEST (Lv2State, SavingRightAfterARestoreGivesTheSameState)
     EXPECT_EQ (second.stateText (again.get()), first.stateText (saved.get()));
 }
 
-// The parameters reach the plug-in as messages in its atom input, which this host does not
-// write; the threads share the state: saved while run() goes on, restored from a third
-// thread between runs (restoring is not declared safe during run()).
-TEST (Lv2Threads, RunGoesOnWhileAnotherThreadSavesAndRestoresTheState)
+// Another thread sets every parameter (through the host's messages) and saves the state
+// while run() goes on, and a third restores it between runs (restoring is not declared
+// safe during run()).
+TEST (Lv2Threads, RunGoesOnWhileAnotherThreadSetsParametersAndSavesAndRestoresTheState)
 {
     World world (block);
     Instance instance (world, 48000.0, block);
@@ -58,12 +67,21 @@ TEST (Lv2Threads, RunGoesOnWhileAnotherThreadSavesAndRestoresTheState)
     const State initial (instance.saveState());
     std::atomic<bool> stopping { false };
     std::atomic<int> blocks { 0 };
+    std::atomic<int> requestedRound { 0 };
     std::string fault;
     std::thread audio (
         [&]
         {
+            int round = 0;
             while (! stopping)
             {
+                // The other thread's parameter changes reach run() through the host's
+                // audio-thread side, as messages in the next block.
+                if (requestedRound.load() != round)
+                {
+                    round = requestedRound.load();
+                    instance.setEveryParameter (std::fmod (0.37 * round, 1.0));
+                }
                 instance.run (blocks % 3 == 0 ? block : 100);
                 if (fault.empty())
                     fault = instance.outputFault (100);
@@ -78,8 +96,9 @@ TEST (Lv2Threads, RunGoesOnWhileAnotherThreadSavesAndRestoresTheState)
             std::this_thread::yield();
         return blocks.load() >= target;
     };
-    for (int round = 0; round < 6; ++round)
+    for (int round = 1; round <= 6; ++round)
     {
+        requestedRound = round;
         EXPECT_TRUE (waitForBlocks (2));
         const State saved (instance.saveState());
         EXPECT_TRUE (waitForBlocks (2));
