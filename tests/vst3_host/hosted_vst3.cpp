@@ -16,8 +16,13 @@ std::string bundlePath()
 
 std::string sharedObjectPath (const std::string& bundle)
 {
+#if defined(__aarch64__)
+    const char* const architecture = "aarch64-linux";
+#else
+    const char* const architecture = "x86_64-linux";
+#endif
     const auto name = bundle.substr (bundle.find_last_of ('/') + 1);
-    return bundle + "/Contents/x86_64-linux/" + name.substr (0, name.rfind (".vst3")) + ".so";
+    return bundle + "/Contents/" + architecture + "/" + name.substr (0, name.rfind (".vst3")) + ".so";
 }
 
 Module::Module (const std::string& bundle)
