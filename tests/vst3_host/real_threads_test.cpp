@@ -13,8 +13,9 @@
 #include <vector>
 
 // A host's two threads at once: processing on an audio thread of its own while the
-// message thread sets every parameter (bypass and program too), changes programs and
-// saves and restores the state. The ThreadSanitizer build runs it as well.
+// message thread sets every parameter (bypass and program too, so changing programs) on
+// the controller and, through the next block, on the processor, and saves and restores
+// the state. The ThreadSanitizer build runs it as well.
 namespace
 {
 using namespace Vst3Host;
@@ -22,8 +23,9 @@ using namespace Vst3Host;
 class AudioThread
 {
 public:
-    AudioThread (Plugin& plugin, int32 precision)
+    AudioThread (Plugin& plugin, int32 precision, std::vector<Vst::ParamID> automated)
         : processing (plugin, precision, 256)
+        , ids (std::move (automated))
     {
         thread = std::thread ([this] { run(); });
     }
@@ -48,14 +50,24 @@ public:
 
     std::atomic<int> blocks { 0 };
     std::atomic<int> failures { 0 };
+    // The message thread's edits, which a host passes on to the next block.
+    std::atomic<int> requestedRound { 0 };
     std::string firstFault; // written by the audio thread only, read after it stopped
 
 private:
     void run()
     {
+        int round = 0;
         while (! stopping)
         {
-            if (processing.run (blocks % 3 == 0 ? 256 : 100) != kResultOk)
+            changes->clear();
+            if (requestedRound.load() != round)
+            {
+                round = requestedRound.load();
+                for (size_t p = 0; p < ids.size(); ++p)
+                    changes->add (ids[p], (int32) (p * 4), std::fmod (0.29 * (round + (int) p), 1.0));
+            }
+            if (processing.run (blocks % 3 == 0 ? 256 : 100, changes.get()) != kResultOk)
                 ++failures;
             const auto fault = processing.outputFault (100);
             if (! fault.empty() && firstFault.empty())
@@ -65,6 +77,8 @@ private:
     }
 
     Processing processing;
+    std::vector<Vst::ParamID> ids;
+    std::unique_ptr<ParameterChanges> changes = std::make_unique<ParameterChanges>();
     std::atomic<bool> stopping { false };
     std::thread thread;
 };
@@ -112,7 +126,11 @@ TEST (Vst3Threads, MessageThreadChangesEverythingWhileProcessingRuns)
         const auto parameters = writableParameters (*plugin.controller);
         const auto initial = componentState (plugin);
         {
-            AudioThread audio (plugin, precision);
+            std::vector<Vst::ParamID> ids;
+            ids.reserve (parameters.size());
+            for (const auto& info : parameters)
+                ids.push_back (info.id);
+            AudioThread audio (plugin, precision, ids);
             for (int round = 0; round < 6; ++round)
             {
                 for (const auto& info : parameters)
@@ -121,6 +139,7 @@ TEST (Vst3Threads, MessageThreadChangesEverythingWhileProcessingRuns)
                     const double value = std::fmod ((round * 5 + (int) info.id % 7), steps + 1.0) / steps;
                     plugin.controller->setParamNormalized (info.id, value);
                 }
+                audio.requestedRound = round + 1;
                 ASSERT_TRUE (audio.waitForBlocks (2));
                 const auto saved = componentState (plugin);
                 EXPECT_EQ (restore (plugin, round % 2 == 0 ? initial : saved), kResultOk);
