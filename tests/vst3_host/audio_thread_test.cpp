@@ -97,7 +97,7 @@ TEST (Vst3AudioThread, ProcessMakesNoSystemCall)
 // our own adds to it.
 // JUCE 7.0.5: the callback lock; begin, value and end of the meter's gesture, each with
 // the listener lock and the message-thread check's mutex, and the parameter state's
-// adapter. Two small vectors made and freed.
+// adapter. Two small allocations, made and freed.
 constexpr int jucesLocksPerBlock = 8;
 constexpr int jucesAllocationsPerBlock = 4;
 
