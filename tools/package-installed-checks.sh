@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs what the package installed, from its installed paths (tools/package-test.sh
 # calls this between dpkg -i and dpkg -r): jalv, the LV2 validator, the host tests
-# and the renderer, and opens the standalone application on a virtual display.
+# (on JUCE's hosting and our own) and the renderer, and opens the standalone application
+# on a virtual display.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
@@ -25,8 +26,15 @@ host_tests=$(find "$build/tests/host" -type f -name host_tests -perm -u+x | head
 [ -n "$host_tests" ] || { echo "no host tests in $build: build them first"; exit 1; }
 # lilv reports every other bundle in /usr/lib/lv2 twice (JUCE scans the folder again).
 CORVANE_HOSTED_VST3="$vst3" CORVANE_HOSTED_LV2="$lv2" xvfb-run -a -s "-screen 0 1600x900x24" \
-    "$host_tests" --gtest_filter='*HostedPluginTest.*:HostedEditor.*' 2>&1 |
+    "$host_tests" --gtest_filter='*HostedPluginTest.*:*/HostedEditor.*' 2>&1 |
     grep -v -e 'warning: Reloading plugin' -e '^\[ RUN' -e '^\[       OK'
+
+echo "== our own VST3 and LV2 hosts"
+for name in vst3_host_tests lv2_host_tests; do
+    tests=$(find "$build/tests" -type f -name "$name" -perm -u+x | head -n 1)
+    [ -n "$tests" ] || { echo "no $name in $build: build them first"; exit 1; }
+    CORVANE_HOSTED_VST3="$vst3" CORVANE_HOSTED_LV2="$lv2" "$tests" --gtest_brief=1
+done
 
 echo "== corvane-render"
 /usr/bin/corvane-render --list-presets | head -n 3

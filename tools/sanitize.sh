@@ -99,19 +99,23 @@ run_fuzzers() {
 
 configure_tsan() {
     # ThreadSanitizer cannot be combined with AddressSanitizer, so it has a build of its own:
-    # JUCE and our code instrumented, only the concurrency tests built and run.
+    # JUCE and our code instrumented, only the concurrency tests built and run: the
+    # processor's, and the VST3 and LV2 test hosts' real threads (they compile no JUCE of
+    # their own, only the plug-ins' wrappers on the processor's shared code).
     CC=clang-14 CXX=clang++-14 cmake -S "$root" -B "$tsan_build" -G Ninja \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCORVANE_JUCE_MODULE_OPTIONS=-O1 \
         -DCORVANE_SANITIZE_THREAD=ON \
         -DCORVANE_BUILD_BENCHMARKS=OFF
-    cmake --build "$tsan_build" --target stress_tests --parallel "$(nproc)"
+    cmake --build "$tsan_build" --target stress_tests vst3_host_tests lv2_host_tests --parallel "$(nproc)"
 }
 
 tsan_tests() {
     configure_tsan
-    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:external_symbolizer_path=$ASAN_SYMBOLIZER_PATH"
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:external_symbolizer_path=$ASAN_SYMBOLIZER_PATH:suppressions=$root/tools/tsan-suppressions.txt"
     ctest --test-dir "$tsan_build/tests/stress" --output-on-failure
+    ctest --test-dir "$tsan_build/tests/vst3_host" --output-on-failure --tests-regex '^Vst3Threads\.'
+    ctest --test-dir "$tsan_build/tests/lv2_host" --output-on-failure --tests-regex '^Lv2Threads\.'
 }
 
 case "${1:-all}" in

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 using testing::IsSupersetOf;
 
@@ -244,19 +246,20 @@ TEST_P (HostedPluginTest, CompressingProgramReducesASineByTheExpectedAmount)
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPluginTest, testing::Values (HostedFormat::vst3, HostedFormat::lv2),
                           [] (const auto& info) { return std::string (formatName (info.param)); });
 
-// Opening and closing the plug-in's own window needs a display (CI runs this under
-// xvfb-run); without one the test is skipped.
-TEST (HostedEditor, OpensAndClosesTenTimes)
+// Opening and closing the plug-in's own window needs a display (CI runs these under
+// xvfb-run); without one they are skipped.
+class HostedEditor : public testing::TestWithParam<HostedFormat>
 {
-    if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
-        GTEST_SKIP() << "no display";
-
-    auto plugin = loadPlugin (HostedFormat::vst3, 48000.0, 512);
-    ASSERT_NE (plugin, nullptr);
-    ASSERT_TRUE (plugin->hasEditor());
-    for (int i = 0; i < 10; ++i)
+protected:
+    void SetUp() override
     {
-        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin->createEditor());
+        if (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isEmpty())
+            GTEST_SKIP() << "no display";
+    }
+
+    static void openAndClose (juce::AudioPluginInstance& plugin)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditor());
         ASSERT_NE (editor, nullptr);
         EXPECT_EQ (editor->getWidth(), 1280);
         EXPECT_EQ (editor->getHeight(), 309);
@@ -264,4 +267,62 @@ TEST (HostedEditor, OpensAndClosesTenTimes)
         editor->setVisible (true);
         editor->removeFromDesktop();
     }
+};
+
+// An instance the host never prepared, as a host shows a plug-in before it plays.
+TEST_P (HostedEditor, OpensAndClosesTenTimes)
+{
+    auto plugin = loadPlugin (GetParam(), 48000.0, 512);
+    ASSERT_NE (plugin, nullptr);
+    ASSERT_TRUE (plugin->hasEditor());
+    for (int i = 0; i < 10; ++i)
+        openAndClose (*plugin);
 }
+
+// The audio thread goes on while the message thread opens and closes the window, sets
+// every parameter and changes programs.
+TEST_P (HostedEditor, OpensAndClosesTenTimesWhileProcessingRuns)
+{
+    auto plugin = loadPlugin (GetParam(), 48000.0, 512);
+    ASSERT_NE (plugin, nullptr);
+    plugin->enableAllBuses();
+    plugin->prepareToPlay (48000.0, 512);
+    std::atomic<bool> stopping { false };
+    std::atomic<int> blocks { 0 };
+    std::atomic<bool> finite { true };
+    std::thread audio (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (plugin->getTotalNumInputChannels(), 512);
+            while (! stopping)
+            {
+                for (int c = 0; c < buffer.getNumChannels(); ++c)
+                    for (int n = 0; n < buffer.getNumSamples(); ++n)
+                        buffer.setSample (c, n, 0.5f * std::sin (0.02f * (float) (n + c)));
+                runBlock (*plugin, buffer);
+                if (! allFinite (buffer))
+                    finite = false;
+                ++blocks;
+            }
+        });
+    const auto parameters = plugin->getParameters();
+    for (int i = 0; i < 10; ++i)
+    {
+        openAndClose (*plugin);
+        for (auto* parameter : parameters)
+            parameter->setValueNotifyingHost (std::fmod (0.3f * (float) (i + parameter->getParameterIndex()), 1.0f));
+        plugin->setCurrentProgram (i % plugin->getNumPrograms());
+        const auto seen = blocks.load();
+        const auto limit = juce::Time::getMillisecondCounter() + 60000;
+        while (blocks.load() < seen + 2 && juce::Time::getMillisecondCounter() < limit)
+            std::this_thread::yield();
+    }
+    stopping = true;
+    audio.join();
+    plugin->releaseResources();
+    EXPECT_TRUE (finite);
+    EXPECT_GT (blocks.load(), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostedEditor, testing::Values (HostedFormat::vst3, HostedFormat::lv2),
+                          [] (const auto& info) { return std::string (formatName (info.param)); });

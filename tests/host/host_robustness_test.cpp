@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 class HostRobustnessTest : public testing::TestWithParam<HostedFormat>
@@ -113,6 +115,48 @@ TEST_P (HostRobustnessTest, ProcessingAfterReleaseResourcesAndDoublePrecision)
     for (int c = 0; c < doubles.getNumChannels(); ++c)
         for (int s = 0; s < 128; ++s)
             ASSERT_TRUE (std::isfinite (doubles.getSample (c, s)));
+}
+
+// Every bus on, the ones beside the main buses off, then the first layout back, each
+// processed: a host's bus dialog walks through these.
+TEST_P (HostRobustnessTest, EveryBusOnTheOthersOffAndTheFirstLayoutBack)
+{
+    auto plugin = loadPlugin (GetParam(), 48000.0, 128);
+    ASSERT_NE (plugin, nullptr);
+    const auto original = plugin->getBusesLayout();
+    auto mainOnly = original;
+    for (int bus = 1; bus < mainOnly.inputBuses.size(); ++bus)
+        mainOnly.inputBuses.getReference (bus) = juce::AudioChannelSet::disabled();
+    for (int bus = 1; bus < mainOnly.outputBuses.size(); ++bus)
+        mainOnly.outputBuses.getReference (bus) = juce::AudioChannelSet::disabled();
+
+    const std::function<bool()> steps[] = {
+        [&] { return plugin->enableAllBuses(); },
+        [&] { return plugin->setBusesLayout (mainOnly); },
+        [&] { return plugin->setBusesLayout (original); },
+    };
+    for (size_t step = 0; step < std::size (steps); ++step)
+    {
+        SCOPED_TRACE (step);
+        const auto before = plugin->getBusesLayout();
+        // An LV2's ports are fixed: its host may refuse to switch the side chain off, and
+        // the layout must then stay as it was.
+        if (! steps[step]())
+        {
+            ASSERT_EQ (GetParam(), HostedFormat::lv2);
+            ASSERT_EQ (plugin->getBusesLayout(), before);
+        }
+        plugin->prepareToPlay (48000.0, 128);
+        juce::AudioBuffer<float> buffer (channelsOf (*plugin), 128);
+        for (int block = 0; block < 4; ++block)
+        {
+            fill (buffer);
+            runBlock (*plugin, buffer);
+            ASSERT_TRUE (allFinite (buffer));
+        }
+        plugin->releaseResources();
+    }
+    EXPECT_EQ (plugin->getBusesLayout(), original);
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostRobustnessTest, testing::Values (HostedFormat::vst3, HostedFormat::lv2),

@@ -103,7 +103,7 @@ protected:
 };
 } // namespace
 
-// What pluginval's "Plugin state restoration" does, one parameter at a time: values left in
+// A host's state restoration, one parameter at a time: values left in
 // the host's cache that never reached the plug-in, the state taken, a new value set and the
 // state restored, with no block in between. The plug-in must hold the restored values at
 // once; the log shows what the host reads meanwhile and after the next block.
