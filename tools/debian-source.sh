@@ -24,30 +24,40 @@ orig_of() { awk '/^Files:/ { on = 1; next } /^[^ ]/ { on = 0 } on && $3 ~ /\.ori
 # The source lines of a release: bookworm's are those of the archives the machine's apt
 # uses (the release, its updates and its security fixes, the versions the Linux build
 # links); another release's come from the first of them. Sources only: no binary package
-# can be installed through these lists.
+# can be installed through these lists. Both of apt's formats are read: deb822 .sources
+# files and one-line sources.list entries.
 sources_of() {
-    local machine=/etc/apt/sources.list.d/debian.sources
-    [ -f "$machine" ] || machine=/dev/null
+    local files=(/etc/apt/sources.list.d/*.sources /etc/apt/sources.list /etc/apt/sources.list.d/*.list)
+    local existing=()
+    for f in "${files[@]}"; do [ -f "$f" ] && existing+=("$f"); done
+    [ ${#existing[@]} -gt 0 ] || return 0
     awk -v release="$1" '
-        /^URIs:/ { uris = substr($0, 7) } /^Suites:/ { suites = substr($0, 9) }
-        /^$/ { flush() } END { flush() }
+        function emit(uri, suite) {
+            if (first == "") first = uri
+            if (release == "bookworm" && suite ~ /^bookworm/ && !seen[uri " " suite]++) print "deb-src " uri " " suite " main"
+        }
         function flush(  u, s, n, m, i, j) {
             if (uris == "") return
             n = split(uris, u, " "); m = split(suites, s, " ")
-            if (first == "") first = u[1]
-            for (i = 1; i <= n; i++) for (j = 1; j <= m; j++)
-                if (release == "bookworm" && s[j] ~ /^bookworm/) print "deb-src " u[i] " " s[j] " main"
+            for (i = 1; i <= n; i++) for (j = 1; j <= m; j++) emit(u[i], s[j])
             uris = ""; suites = ""
         }
-        END { if (release != "bookworm") print "deb-src " (first == "" ? "http://deb.debian.org/debian" : first) " " release " main" }
-    ' "$machine"
+        FNR == 1 { flush() }
+        /^URIs:/ { uris = substr($0, 7) } /^Suites:/ { suites = substr($0, 9) }
+        /^$/ { flush() }
+        /^deb(-src)?[ \t]/ { i = 2; if ($2 ~ /^\[/) while ($i !~ /\]$/) i++; if ($2 ~ /^\[/) i++; emit($i, $(i + 1)) }
+        END { flush(); if (release != "bookworm" && first != "") print "deb-src " first " " release " main" }
+    ' "${existing[@]}"
 }
 
 fetch() {
     local top="$root/.cache/debian-apt/$release"
     mkdir -p "$top/lists/partial" "$top/cache/archives/partial" "$folder"
     sources_of "$release" >"$top/sources.list"
-    [ -s "$top/sources.list" ] || echo "deb-src http://deb.debian.org/debian $release main" >"$top/sources.list"
+    [ -s "$top/sources.list" ] || {
+        echo "no Debian archive in apt's sources to fetch $request from" >&2
+        exit 1
+    }
     local apt=(apt-get -q -o "Dir::Etc::sourcelist=$top/sources.list" -o Dir::Etc::sourceparts=/nonexistent
         -o "Dir::State::Lists=$top/lists" -o "Dir::Cache=$top/cache")
     # The Windows build and the JUCE 8 checks may fetch at the same time.
