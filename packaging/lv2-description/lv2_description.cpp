@@ -189,7 +189,7 @@ namespace
     {
         os << "<" << plugin.uri << ">\n"
            << "\tui:ui <" << uiUri (plugin) << "> ;\n"
-           << "\ta lv2:Plugin ;\n"
+           << "\ta " << (plugin.kind.empty() ? "" : "lv2:" + plugin.kind + " , ") << "lv2:Plugin ;\n"
            << "\tdoap:name \"" << plugin.name << "\" ;\n"
            << "\tdoap:description \"" << plugin.description << "\" ;\n"
            << "\tlv2:minorVersion " << versionPart (plugin.version, 2) << " ;\n"

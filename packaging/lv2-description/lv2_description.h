@@ -39,6 +39,7 @@ struct Plugin
 {
     std::string uri, name, description, maker, homepage, email, version;
     std::string binary; // the library's file name in the bundle
+    std::string kind;   // an LV2 plug-in class beside lv2:Plugin ("CompressorPlugin"), or none
     std::vector<Parameter> parameters;
     std::vector<Bus> inputs, outputs; // the main bus first
     std::vector<std::string> programs;

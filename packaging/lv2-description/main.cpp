@@ -48,6 +48,7 @@ D::Plugin corvane (const std::string& binary)
     plugin.email = JucePlugin_ManufacturerEmail;
     plugin.version = JucePlugin_VersionString;
     plugin.binary = binary;
+    plugin.kind = "CompressorPlugin"; // hosts file it with the dynamics processors
     for (const auto& row : Quill::corvaneParameters)
         plugin.parameters.push_back (fromRow (row));
     D::Parameter meter;

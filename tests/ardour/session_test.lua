@@ -187,7 +187,7 @@ local function plugin_info()
 	for p in ARDOUR.LuaAPI.list_plugins():iter() do
 		if p.name == "Corvane" and ((format == "VST3" and p.type == ARDOUR.PluginType.VST3)
 		                            or (format == "LV2" and p.type == ARDOUR.PluginType.LV2)) then
-			print(format .. ": found " .. p.name .. " (" .. p.unique_id .. ")")
+			print(format .. ": found " .. p.name .. " (" .. p.unique_id .. "), category " .. p.category)
 			return p
 		end
 	end
@@ -249,8 +249,10 @@ if phase == "create" then
 	recorded:to_audioregion():set_fade_out_active(false)
 	write_wav(work .. "/input.wav", region_channels(recorded))
 
-	-- Scan results and insertion.
+	-- Scan results and insertion. Ardour's plug-in selector files the plug-in by its category.
 	local info = plugin_info()
+	local category = format == "LV2" and "Compressor Plugin" or "Fx|Dynamics"
+	check(info.category == category, "filed as " .. category .. " (" .. info.category .. ")")
 	local proc = new_instance(info)
 	check(main:add_processor_by_index(proc, 0, nil, true) == 0, "inserted on the stereo track")
 	local insert = proc:to_plugininsert()

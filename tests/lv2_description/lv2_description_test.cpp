@@ -26,6 +26,7 @@ D::Plugin smallPlugin()
     plugin.email = "support@quillfen.example";
     plugin.version = "2.5.1";
     plugin.binary = "libSmall.so";
+    plugin.kind = "CompressorPlugin";
     const auto parameter = [] (const char* id, double defaultValue, std::vector<std::string> choices = {})
     {
         D::Parameter p;
@@ -156,8 +157,8 @@ TEST (Lv2Description, ReportedParametersAreReadableButNotWritable)
 }
 
 // JUCE's wrapper connects ports by index in this order, and feeds the inputs after the main
-// bus's to the side chain.
-TEST (Lv2Description, PortsComeInTheWrappersOrder)
+// bus's to the side chain. The plug-in's class and version sit in the same statement.
+TEST (Lv2Description, PortsAndClassOfThePlugin)
 {
     const std::map<std::string, std::string> expected = {
         { "audio_in_1", "0 input_group_1 left" },
@@ -175,6 +176,9 @@ TEST (Lv2Description, PortsComeInTheWrappersOrder)
     EXPECT_EQ (ports (ttl), expected);
     EXPECT_THAT (ttl, HasSubstr ("\trsz:minimumSize 8552 ;\n")) << "5 parameters' patch:Set and 8 kB";
     EXPECT_THAT (ttl, HasSubstr ("\tlv2:minorVersion 5 ;\n\tlv2:microVersion 1 ;\n"));
+    EXPECT_THAT (ttl,
+                 HasSubstr ("\n<https://plugins.quillfen.example/small>\n\tui:ui <https://plugins.quillfen.example/"
+                            "small:UI> ;\n\ta lv2:CompressorPlugin , lv2:Plugin ;\n"));
 }
 
 TEST (Lv2Description, ParameterUrisEscapeWhatTurtleCannotName)

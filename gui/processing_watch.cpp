@@ -1,0 +1,35 @@
+#include "processing_watch.h"
+
+#include "base_processor.h"
+
+namespace Quill
+{
+ProcessingWatch::ProcessingWatch (const BaseProcessor& p)
+    : processor (p)
+    , lastCount (p.blocksProcessed.load (std::memory_order_relaxed))
+    // An editor opened on a running plug-in shows it running at once.
+    , isRunning (lastCount != 0 && workingOnLastBlock())
+{
+}
+
+bool ProcessingWatch::workingOnLastBlock() const
+{
+    return ! processor.lastBlockBypassed.load (std::memory_order_relaxed);
+}
+
+bool ProcessingWatch::tick (int elapsedMs)
+{
+    const unsigned count = processor.blocksProcessed.load (std::memory_order_relaxed);
+    if (count != lastCount)
+    {
+        lastCount = count;
+        quietFor = 0;
+    }
+    else
+    {
+        quietFor = std::min (quietFor + elapsedMs, quietMs);
+    }
+    isRunning = quietFor < quietMs && lastCount != 0 && workingOnLastBlock();
+    return isRunning;
+}
+} // namespace Quill
