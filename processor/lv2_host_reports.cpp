@@ -22,8 +22,8 @@ void BaseProcessor::reportValuesToLv2Host()
 // Lua session) live in its own folder; JUCE's host check knows only the editor's name.
 bool BaseProcessor::hostReadsMeters() const
 {
-    return ! (wrapperType == wrapperType_LV2
-              && (juce::PluginHostType().isArdour()
-                  || juce::PluginHostType::getHostPath().containsIgnoreCase ("ardour")));
+    return ! (
+        wrapperType == wrapperType_LV2
+        && (juce::PluginHostType().isArdour() || juce::PluginHostType::getHostPath().containsIgnoreCase ("ardour")));
 }
 } // namespace Quill

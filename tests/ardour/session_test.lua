@@ -27,11 +27,12 @@ local function check(ok, what)
 	if not ok then failures = failures + 1 end
 end
 
--- Ardour 7.3 keeps its own value for each LV2 property control and never updates it from
--- the patch:Set messages the plug-in sends (it stores them aside, with a TODO to update the
--- control), and JUCE 7.0.5's LV2 wrapper ignores Ardour's patch:Get. Ardour's copies of
--- the LV2 values after insertion, after a program and the meter are reported, not checked:
--- the bounces show what the plug-in itself holds.
+-- Ardour 7.3 keeps its own value for each LV2 property control, set only when it writes
+-- the property and not saved with the session, and never updates it from the patch:Set
+-- messages the plug-in sends (it stores them aside, with a TODO to update the control);
+-- JUCE 7.0.5's LV2 wrapper ignores Ardour's patch:Get. Ardour's copies of the LV2 values
+-- after insertion, after a program and after reloading are reported, not checked: the
+-- bounces show what the plug-in itself holds.
 local function check_shown(ok, what)
 	if format == "LV2" and not ok then
 		print("known (Ardour 7.3 with JUCE 7.0.5's LV2): " .. what)
