@@ -2,13 +2,16 @@
 
 #include "base_processor.h"
 
+#include <algorithm>
+
 namespace Quill
 {
 ProcessingWatch::ProcessingWatch (const BaseProcessor& p)
     : processor (p)
     , lastCount (p.blocksProcessed.load (std::memory_order_relaxed))
+    , anyBlock (lastCount != 0)
     // An editor opened on a running plug-in shows it running at once.
-    , isRunning (lastCount != 0 && workingOnLastBlock())
+    , isRunning (anyBlock && workingOnLastBlock())
 {
 }
 
@@ -23,13 +26,14 @@ bool ProcessingWatch::tick (int elapsedMs)
     if (count != lastCount)
     {
         lastCount = count;
+        anyBlock = true;
         quietFor = 0;
     }
     else
     {
         quietFor = std::min (quietFor + elapsedMs, quietMs);
     }
-    isRunning = quietFor < quietMs && lastCount != 0 && workingOnLastBlock();
+    isRunning = anyBlock && quietFor < quietMs && workingOnLastBlock();
     return isRunning;
 }
 } // namespace Quill

@@ -24,6 +24,7 @@ private:
 
     const BaseProcessor& processor;
     unsigned lastCount = 0;
+    bool anyBlock = false; // since the processor was made (the count wraps)
     int quietFor = 0;
     bool isRunning = false;
 };
