@@ -129,14 +129,23 @@ int BaseEditor::getControlParameterIndex (juce::Component& control)
     return parameter != nullptr && id.isNotEmpty() ? parameter->getParameterIndex() : -1;
 }
 
+void BaseEditor::runningChanged (bool) {}
+
 void BaseEditor::timerCallback()
 {
+    const bool wasRunning = processing.running();
+    const bool running = processing.tick (getTimerInterval());
+    if (running != wasRunning)
+        runningChanged (running);
+    // At rest as with the product switched off: the DSP's last reading is stale.
+    const auto meterValue = [&] (int index) { return running ? processor.dsp->getMeterValue (index) : 0.0; };
+
     for (juce::HashMap<int, Meter*>::Iterator i (meters); i.next();)
-        i.getValue()->setValue (processor.dsp->getMeterValue (i.getKey()));
+        i.getValue()->setValue (meterValue (i.getKey()));
 
     for (juce::HashMap<int, ClipLamp*>::Iterator i (clipLamps); i.next();)
     {
-        const bool lit = processor.dsp->getMeterValue (i.getKey()) >= 1.0;
+        const bool lit = meterValue (i.getKey()) >= 1.0;
         if (auto* lamp = i.getValue(); lamp->lit != lit)
         {
             lamp->lit = lit;

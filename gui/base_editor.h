@@ -3,6 +3,7 @@
 #include "about.h"
 #include "menu.h"
 #include "preset_bar.h"
+#include "processing_watch.h"
 #include "widgets/buttons.h"
 #include "widgets/knob.h"
 #include "widgets/meter.h"
@@ -31,6 +32,9 @@ public:
     void resized() override;
     int getControlParameterIndex (juce::Component& control) override;
     void timerCallback() override;
+    // After the processor starts or stops running (processing_watch.h). While it does not
+    // run, the meters stand at rest.
+    virtual void runningChanged (bool running);
 
     // The panel picture in the product's set; the window is half its size plus the footer.
     static constexpr const char* panelPictureId = "Background_png";
@@ -55,6 +59,7 @@ public:
     juce::HashMap<int, Meter*> meters;
     juce::HashMap<int, ClipLamp*> clipLamps;
     juce::OwnedArray<juce::ParameterAttachment> parameterAttachments;
+    ProcessingWatch processing { processor };
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseEditor)

@@ -6,6 +6,19 @@
 
 namespace Quill::EditorTexts
 {
+namespace
+{
+    // The size of the blocks the host sends; until one comes, the largest it announced.
+    juce::String blockSizeText (const BaseProcessor& processor)
+    {
+        const int processed = processor.lastProcessedBlockSize.load (std::memory_order_relaxed);
+        const int largest = processor.lastBlockSize.load();
+        if (processed > 0)
+            return juce::String (processed) + " Samples";
+        return largest > 0 ? "up to " + juce::String (largest) + " Samples" : "0 Samples";
+    }
+} // namespace
+
 juce::String information (BaseProcessor& processor)
 {
     return "Plugin: " + ProductInfo::name() + "\nVersion: " + ProductInfo::version() + " BUILD " + ProductInfo::build()
@@ -13,8 +26,7 @@ juce::String information (BaseProcessor& processor)
         + "\n\nOS: " + juce::SystemStats::getOperatingSystemName() + " (" + juce::SystemStats::getCpuModel() + " "
         + juce::SystemStats::getCpuVendor() + ")" + "\n\nHost: " + juce::PluginHostType().getHostDescription()
         + "\n\nChannel Config: " + juce::String (processor.lastNumInputChannels.load()) + "-"
-        + juce::String (processor.lastNumOutputChannels.load())
-        + "\nBlocksize: " + juce::String (processor.lastBlockSize.load()) + " Samples"
+        + juce::String (processor.lastNumOutputChannels.load()) + "\nBlocksize: " + blockSizeText (processor)
         + "\nSamplerate: " + juce::String ((juce::int64) processor.lastSampleRate.load()) + " Hz";
 }
 

@@ -103,11 +103,14 @@ PresetManager::PresetManager (BaseProcessor& owner)
     presetBox.setTextWhenNothingSelected ("No preset Selected");
     for (int i = 0; i < processor.getNumPrograms(); ++i)
         presetBox.addItem (shownName (processor.presets[(size_t) i].name), processor.presets[(size_t) i].index + 1);
+    // The processor outlives the editor: a reopened editor shows the program picked here.
+    presetBox.setSelectedItemIndex (processor.programPickedInEditor, juce::dontSendNotification);
     presetBox.onChange = [this]
     {
         // The guard is against a host's automatic program change after loading, never
         // against the user's own choice.
         processor.clearProgramGuards();
+        processor.programPickedInEditor = presetBox.getSelectedItemIndex();
         processor.setCurrentProgram (presetBox.getSelectedItemIndex());
     };
     addAndMakeVisible (presetBox);

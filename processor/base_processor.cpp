@@ -43,6 +43,7 @@ void BaseProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 
     lastSampleRate = sampleRate;
     lastBlockSize = samplesPerBlock;
+    lastProcessedBlockSize = 0;
     lastNumInputChannels = ins;
     lastNumOutputChannels = outs;
     lastNumMainInputChannels = mainIns;
@@ -52,9 +53,19 @@ void BaseProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 
     if (dsp->latencySamples != getLatencySamples())
         setLatencySamples (dsp->latencySamples);
+
+    reportHostMeters = hostReadsMeters();
+    reportValuesToLv2Host();
 }
 
 void BaseProcessor::releaseResources() {}
+
+void BaseProcessor::noteBlock (int numSamples, bool bypassed)
+{
+    blocksProcessed.fetch_add (1, std::memory_order_relaxed);
+    lastProcessedBlockSize.store (numSamples, std::memory_order_relaxed);
+    lastBlockBypassed.store (bypassed, std::memory_order_relaxed);
+}
 
 template <typename Sample>
 void BaseProcessor::process (juce::AudioBuffer<Sample>& buffer)
@@ -65,6 +76,7 @@ void BaseProcessor::process (juce::AudioBuffer<Sample>& buffer)
     ignoreNextProgramChange = false;
     restoreGuardEndMs.store (0.0, std::memory_order_relaxed);
     updateParameters();
+    noteBlock (buffer.getNumSamples(), false);
 
     auto* const* channels = buffer.getArrayOfWritePointers();
     if constexpr (std::is_same_v<Sample, float>)
@@ -86,6 +98,7 @@ void BaseProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiB
 template <typename Sample>
 void BaseProcessor::processBypassed (juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midi)
 {
+    noteBlock (buffer.getNumSamples(), true);
     if (getLatencySamples() == 0)
     {
         // The framework's bypass: main input passes, extra outputs are cleared.

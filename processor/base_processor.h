@@ -61,6 +61,12 @@ public:
     // (all of them after a format change), then pushes the host meters. Audio thread.
     void updateParameters();
 
+    // Under LV2, tells the host every parameter's current value (after preparation and
+    // after a restore); elsewhere nothing. Message thread.
+    void reportValuesToLv2Host();
+    // Whether the host is told the meters' values each block.
+    bool hostReadsMeters() const;
+
     //==============================================================================
     using TextFromValue = std::function<juce::String (float value, int maximumLength)>;
     using ValueFromText = std::function<float (const juce::String& text)>;
@@ -93,12 +99,14 @@ public:
     std::array<juce::String, maxHostMeters> hostMeterIds;
     std::array<juce::RangedAudioParameter*, maxHostMeters> hostMeters {}; // owned by parameterState
     int numHostMeters = 0;
+    bool reportHostMeters = true; // hostReadsMeters(), found once at preparation
     std::array<std::atomic<float>*, maxParameters> rawValues {};
     std::array<float, maxParameters> lastSentValues {};
     int numParameters = 0;
     std::array<Preset, maxPrograms> presets;
     int numPrograms = 0;
     int currentProgram = 0;
+    int programPickedInEditor = -1; // in the editor's preset bar, last; -1 for none. Message thread.
     std::unique_ptr<BaseDsp> dsp;
     juce::AudioProcessorValueTreeState parameterState;
     std::array<juce::String, maxParameters> parameterIds;
@@ -106,6 +114,12 @@ public:
     std::atomic<int> lastBlockSize { 0 };
     std::atomic<int> lastNumInputChannels { 0 };
     std::atomic<int> lastNumOutputChannels { 0 };
+    // What the audio thread last did, for the editor: blocks counted (wrapping), the last
+    // block's size (0 since the last preparation until a block comes) and whether the host
+    // bypassed it.
+    std::atomic<unsigned> blocksProcessed { 0 };
+    std::atomic<int> lastProcessedBlockSize { 0 };
+    std::atomic<bool> lastBlockBypassed { false };
     int lastNumMainInputChannels = 0; // of the main bus; the rest of the inputs are side chain
 
 private:
@@ -113,6 +127,7 @@ private:
     void process (juce::AudioBuffer<Sample>& buffer);
     template <typename Sample>
     void processBypassed (juce::AudioBuffer<Sample>& buffer, juce::MidiBuffer& midi);
+    void noteBlock (int numSamples, bool bypassed);
     bool formatChanged (double sampleRate, int samplesPerBlock, int ins, int outs, int mainIns) const;
     void registerParameter (int index, std::unique_ptr<juce::RangedAudioParameter> parameter, float lastSent);
     void prepareRestoredState (juce::ValueTree& restored);

@@ -104,7 +104,12 @@ void BaseProcessor::updateParameters()
     // Kept from their creation: a lookup by name every block cost a tree search.
     for (int m = 0; m < numHostMeters; ++m)
         if (auto* meter = hostMeters[(size_t) m])
-            setAsGesture (*meter, (float) dsp->getHostMeterValue (m));
+        {
+            if (reportHostMeters)
+                setAsGesture (*meter, (float) dsp->getHostMeterValue (m));
+            else
+                meter->setValue ((float) dsp->getHostMeterValue (m));
+        }
 }
 
 void BaseProcessor::parameterChanged (int, float) {}

@@ -119,6 +119,7 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     parameterState.replaceState (restored);
     restoreGuardEndMs = juce::Time::getMillisecondCounterHiRes() + restoreGuardMs;
     deferredProgram.index = -1;
+    reportValuesToLv2Host();
 }
 
 void BaseProcessor::prepareRestoredState (juce::ValueTree& restored)

@@ -150,11 +150,30 @@ void CorvaneEditor::addNeedleMeter()
 void CorvaneEditor::listenToPower()
 {
     auto* attachment = new juce::ParameterAttachment (
-        parameterAt (processor, CorvaneParam::power),
-        [this] (float value) { background.setImage (approximatelyEqual (value, 1.0f) ? backgroundOn : backgroundOff); },
-        nullptr);
+        parameterAt (processor, CorvaneParam::power), [this] (float) { showPower(); }, nullptr);
     attachment->sendInitialUpdate();
     parameterAttachments.add (attachment);
+}
+
+void CorvaneEditor::showPower()
+{
+    const bool running = processing.running();
+    const bool on = approximatelyEqual (parameterAt (processor, CorvaneParam::power).getValue(), 1.0f);
+    background.setImage (on && running ? backgroundOn : backgroundOff);
+    for (auto* toggle : toggles)
+    {
+        if (toggle != nullptr && toggle->getComponentID() == processor.parameterIds[CorvaneParam::power]
+            && toggle->shownOff != ! running)
+        {
+            toggle->shownOff = ! running;
+            toggle->repaint();
+        }
+    }
+}
+
+void CorvaneEditor::runningChanged (bool)
+{
+    showPower();
 }
 
 void CorvaneEditor::dimLinkKnobOnMono()

@@ -8,7 +8,7 @@ class CorvaneProcessor;
 
 // The compressor's front panel: every control of the panel layout bound to its
 // parameter, the needle meter, the picture following "Power" and the lamps following
-// "Meter Switch".
+// "Meter Switch". A processor that does not run (bypassed, deactivated) shows as Power off.
 class CorvaneEditor : public BaseEditor
 {
 public:
@@ -27,6 +27,8 @@ public:
     juce::Image backgroundOn;
     juce::Image backgroundOff;
 
+    void runningChanged (bool running) override;
+
 private:
     void addToggles();
     void addMeterSwitchLamps();
@@ -34,6 +36,7 @@ private:
     void addKnobs();
     void addNeedleMeter();
     void listenToPower();
+    void showPower();
     void dimLinkKnobOnMono();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorvaneEditor)

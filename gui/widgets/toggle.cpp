@@ -31,7 +31,7 @@ void Toggle::setColumn (int c)
 
 int Toggle::rowForState() const
 {
-    return getToggleState() != inverted ? 0 : 1;
+    return (getToggleState() && ! shownOff) != inverted ? 0 : 1;
 }
 
 void Toggle::paint (juce::Graphics& g)

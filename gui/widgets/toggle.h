@@ -19,6 +19,7 @@ public:
     void paint (juce::Graphics& g) override;
 
     bool inverted = false; // false: on shows row 0; true: off shows row 0
+    bool shownOff = false; // drawn as off whatever its state: a lamp whose processor does not run
     std::function<void()> onDoubleClick;
     juce::Image filmstrip;
     int frameWidth = 0;

@@ -1,323 +1,305 @@
 #include "lv2_description.h"
 
-#include <algorithm>
 #include <charconv>
-#include <cmath>
-#include <optional>
-#include <set>
+#include <sstream>
 
 namespace Quill::Lv2Description
 {
 namespace
 {
-    using Lines = std::vector<std::string>;
+    const char* const dspPrefixes = "@prefix atom:  <http://lv2plug.in/ns/ext/atom#> .\n"
+                                    "@prefix bufs:  <http://lv2plug.in/ns/ext/buf-size#> .\n"
+                                    "@prefix doap:  <http://usefulinc.com/ns/doap#> .\n"
+                                    "@prefix foaf:  <http://xmlns.com/foaf/0.1/> .\n"
+                                    "@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .\n"
+                                    "@prefix midi:  <http://lv2plug.in/ns/ext/midi#> .\n"
+                                    "@prefix opts:  <http://lv2plug.in/ns/ext/options#> .\n"
+                                    "@prefix param: <http://lv2plug.in/ns/ext/parameters#> .\n"
+                                    "@prefix patch: <http://lv2plug.in/ns/ext/patch#> .\n"
+                                    "@prefix pg:    <http://lv2plug.in/ns/ext/port-groups#> .\n";
+    const char* const dspPrefixesAfterPlug = "@prefix pprop: <http://lv2plug.in/ns/ext/port-props#> .\n"
+                                             "@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .\n"
+                                             "@prefix rdf:   <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
+                                             "@prefix rsz:   <http://lv2plug.in/ns/ext/resize-port#> .\n"
+                                             "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
+                                             "@prefix time:  <http://lv2plug.in/ns/ext/time#> .\n"
+                                             "@prefix ui:    <http://lv2plug.in/ns/extensions/ui#> .\n"
+                                             "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
+                                             "@prefix urid:  <http://lv2plug.in/ns/ext/urid#> .\n"
+                                             "@prefix xsd:   <http://www.w3.org/2001/XMLSchema#> .\n";
 
-    std::vector<std::string> split (const std::string& text, const std::string& separator)
-    {
-        std::vector<std::string> parts;
-        size_t start = 0;
-        for (;;)
-        {
-            const auto end = text.find (separator, start);
-            if (end == std::string::npos)
-            {
-                parts.push_back (text.substr (start));
-                return parts;
-            }
-            parts.push_back (text.substr (start, end - start));
-            start = end + separator.size();
-        }
-    }
-
-    std::string join (const std::vector<std::string>& parts, const std::string& separator)
-    {
-        std::string text;
-        for (size_t i = 0; i < parts.size(); ++i)
-            text += (i == 0 ? "" : separator) + parts[i];
-        return text;
-    }
-
-    bool startsWith (const std::string& text, const std::string& prefix)
-    {
-        return text.compare (0, prefix.size(), prefix) == 0;
-    }
-
-    // The word after a line's prefix: "\tlv2:maximum 3\t ;" gives "3".
-    std::optional<std::string> wordAfter (const std::string& line, const std::string& prefix)
-    {
-        if (! startsWith (line, prefix))
-            return std::nullopt;
-        const auto end = line.find_first_of (" \t", prefix.size());
-        return line.substr (prefix.size(), end == std::string::npos ? std::string::npos : end - prefix.size());
-    }
-
-    std::optional<double> number (const std::string& word)
-    {
-        double value = 0.0;
-        const auto [end, error] = std::from_chars (word.data(), word.data() + word.size(), value);
-        if (error != std::errc() || end != word.data() + word.size())
-            return std::nullopt;
-        return value;
-    }
-
-    std::string text (double value)
+    // Shortest text that reads back as the same double: whole numbers without a point.
+    std::string number (double value)
     {
         char buffer[32];
         const auto end = std::to_chars (buffer, buffer + sizeof buffer, value).ptr;
         return std::string (buffer, end);
     }
 
-    double requireNumber (const Lines& lines, const std::string& prefix, const std::string& subject)
+    std::string uiUri (const Plugin& plugin)
     {
-        for (const auto& line : lines)
-            if (const auto word = wordAfter (line, prefix))
-                if (const auto value = number (*word))
-                    return *value;
-        throw Error (subject + ": no number for " + prefix.substr (1, prefix.size() - 2));
+        return plugin.uri + ":UI";
     }
 
-    std::optional<std::string> label (const Lines& lines)
+    // A part of the version counted from its end: "3.0.0" gives minor 0 (2), micro 0 (1).
+    int versionPart (const std::string& version, int fromBack)
     {
-        const std::string prefix = "\trdfs:label \"";
-        for (const auto& line : lines)
-            if (startsWith (line, prefix))
-                return line.substr (prefix.size(), line.rfind ('"') - prefix.size());
-        return std::nullopt;
-    }
-
-    // JUCE writes the n scale points of a discrete parameter at i / (n - 1), while its wrapper
-    // takes and sends the plain value minimum + i * (maximum - minimum) / (n - 1). The ranges of
-    // JUCE's discrete parameters (choice, int, bool) are linear, so that is where each point goes.
-    int moveScalePoints (Lines& lines, const std::string& subject)
-    {
-        const std::string prefix = "\t\trdf:value ";
-        std::vector<size_t> at;
-        std::vector<double> values;
-        for (size_t i = 0; i < lines.size(); ++i)
-        {
-            if (const auto word = wordAfter (lines[i], prefix))
-            {
-                const auto value = number (*word);
-                if (! value)
-                    throw Error (subject + ": scale point value " + *word + " is not a number");
-                at.push_back (i);
-                values.push_back (*value);
-            }
-        }
-        if (values.empty())
+        std::vector<std::string> parts;
+        std::stringstream in (version);
+        for (std::string part; std::getline (in, part, '.');)
+            parts.push_back (part);
+        if ((int) parts.size() < fromBack)
             return 0;
-        if (values.size() < 2)
-            throw Error (subject + ": a single scale point");
-
-        const auto minimum = requireNumber (lines, "\tlv2:minimum ", subject);
-        const auto maximum = requireNumber (lines, "\tlv2:maximum ", subject);
-        const auto steps = (double) (values.size() - 1);
-        const auto spreadEvenly = [&] (double from, double to)
-        {
-            for (size_t i = 0; i < values.size(); ++i)
-                if (std::abs (values[i] - (from + (to - from) * (double) i / steps))
-                    > 1e-5 * std::max (1.0, std::abs (to - from)))
-                    return false;
-            return true;
-        };
-
-        if (spreadEvenly (minimum, maximum))
-            return 0; // already in the range, as for every 0..1 range
-        if (! spreadEvenly (0.0, 1.0))
-            throw Error (subject + ": scale points are neither normalised nor spread over the range");
-
-        for (size_t i = 0; i < values.size(); ++i)
-        {
-            // Whole steps come out exact: a choice's points are its indices.
-            const auto value = minimum + (maximum - minimum) * (double) i / steps;
-            lines[at[i]] =
-                prefix + text (value) + lines[at[i]].substr (prefix.size() + wordAfter (lines[at[i]], prefix)->size());
-        }
-        return (int) values.size();
+        return std::atoi (parts[parts.size() - (size_t) fromBack].c_str());
     }
 
-    // Takes the given subjects out of the plug-in's "\tpatch:writable" list, one item a line.
-    int removeFromWritable (Lines& lines, const std::set<std::string>& subjects)
+    void writeParameter (std::ostream& os, const Parameter& p)
     {
-        const auto header = std::find (lines.begin(), lines.end(), "\tpatch:writable");
-        if (header == lines.end())
-            throw Error ("the plug-in lists no patch:writable parameters");
-
-        Lines items;
-        auto end = header + 1;
-        for (;; ++end)
+        os << "plug:" << parameterName (p.id) << "\n"
+           << "\ta lv2:Parameter ;\n"
+           << "\trdfs:label \"" << p.label << "\" ;\n"
+           << "\trdfs:range atom:Float ;\n"
+           << "\tlv2:default " << number (p.defaultValue) << " ;\n"
+           << "\tlv2:minimum " << number (p.minimum) << " ;\n"
+           << "\tlv2:maximum " << number (p.maximum);
+        if (p.choices.size() >= 2)
         {
-            if (end == lines.end() || ! startsWith (*end, "\t\t"))
-                throw Error ("patch:writable does not end with ';'");
-            const auto& line = *end;
-            const bool last = line.back() == ';';
-            if (! last && line.back() != ',')
-                throw Error ("unexpected line in patch:writable: " + line);
-            items.push_back (line.substr (2, line.find (' ') - 2));
-            if (last)
-            {
-                ++end;
-                break;
-            }
+            os << "\t ;\n\tlv2:portProperty lv2:enumeration ;\n\tlv2:scalePoint ";
+            for (size_t i = 0; i < p.choices.size(); ++i)
+                os << (i != 0 ? ", " : "") << "[\n"
+                   << "\t\trdfs:label \"" << p.choices[i] << "\" ;\n"
+                   << "\t\trdf:value " << number (p.minimum + (double) i) << " ;\n"
+                   << "\t]";
         }
-
-        Lines kept;
-        std::copy_if (items.begin(), items.end(), std::back_inserter (kept),
-                      [&] (const std::string& item) { return subjects.count (item) == 0; });
-        const auto removed = (int) (items.size() - kept.size());
-
-        Lines replacement;
-        if (! kept.empty())
-        {
-            replacement.push_back ("\tpatch:writable");
-            for (size_t i = 0; i < kept.size(); ++i)
-                replacement.push_back ("\t\t" + kept[i] + (i + 1 < kept.size() ? " ," : " ;"));
-        }
-        const auto position = lines.erase (header, end);
-        lines.insert (position, replacement.begin(), replacement.end());
-        return removed;
+        os << " .\n\n";
     }
 
-    // Marks the audio inputs outside the main input group. Port descriptions are the blank nodes
-    // between "\tlv2:port [" and "\t] ;", separated by "\t] , [".
-    int markSideChainInputs (Lines& lines)
+    void writeGroups (std::ostream& os, const std::vector<Bus>& buses, bool input)
     {
-        std::optional<std::string> mainInput;
-        for (const auto& line : lines)
-            if (const auto word = wordAfter (line, "\tpg:mainInput "))
-                mainInput = word;
-
-        int marked = 0;
-        const auto first = std::find (lines.begin(), lines.end(), "\tlv2:port [");
-        if (first == lines.end())
-            return 0;
-
-        for (auto start = (size_t) (first - lines.begin()) + 1; start < lines.size();)
-        {
-            auto end = start;
-            while (end < lines.size() && ! startsWith (lines[end], "\t] "))
-                ++end;
-
-            bool isAudioInput = false, isMarked = false;
-            std::optional<size_t> groupLine;
-            for (auto i = start; i < end; ++i)
-            {
-                isAudioInput = isAudioInput || lines[i] == "\t\ta lv2:InputPort , lv2:AudioPort ;";
-                isMarked = isMarked || lines[i].find ("lv2:isSideChain") != std::string::npos;
-                if (wordAfter (lines[i], "\t\tpg:group "))
-                    groupLine = i;
-            }
-            if (isAudioInput && groupLine && ! isMarked)
-            {
-                const auto group = *wordAfter (lines[*groupLine], "\t\tpg:group ");
-                if (! mainInput)
-                    throw Error ("audio inputs in groups, but no pg:mainInput");
-                if (group != *mainInput)
-                {
-                    lines.insert (lines.begin() + (long) *groupLine + 1, "\t\tlv2:portProperty lv2:isSideChain ;");
-                    ++end;
-                    ++marked;
-                }
-            }
-            if (end >= lines.size() || lines[end] != "\t] , [")
-                break;
-            start = end + 1;
-        }
-        return marked;
+        const std::string base = input ? "input_group_" : "output_group_";
+        for (size_t i = 0; i < buses.size(); ++i)
+            os << "plug:" << base << i + 1 << "\n"
+               << "\ta pg:" << (input ? "InputGroup" : "OutputGroup") << " ;\n"
+               << "\tlv2:name \"" << buses[i].name << "\" ;\n"
+               << "\tlv2:symbol \"" << base << i + 1 << "\" .\n\n";
     }
-    // The items of a predicate's list, one a line after a line of its own:
-    // "\tlv2:optionalFeature" then "\t\tui:noUserResize ," ... "\t\topts:options ;".
-    std::vector<std::string> listAfter (const Lines& lines, const std::string& predicate)
+
+    void writeParameterList (std::ostream& os, const Plugin& plugin, const char* predicate, bool writableOnly)
     {
-        std::vector<std::string> items;
-        const auto header = std::find (lines.begin(), lines.end(), predicate);
-        for (auto line = header == lines.end() ? lines.end() : header + 1;
-             line != lines.end() && startsWith (*line, "\t\t"); ++line)
+        bool first = true;
+        for (const auto& p : plugin.parameters)
         {
-            items.push_back (line->substr (2, line->find (' ') - 2));
-            if (line->back() == ';')
-                break;
+            if (writableOnly && ! p.writable)
+                continue;
+            os << (first ? std::string ("\tpatch:") + predicate : std::string (" ,"))
+               << "\n\t\tplug:" << parameterName (p.id);
+            first = false;
         }
-        return items;
+        if (! first)
+            os << " ;\n";
+    }
+
+    int writeAudioPorts (std::ostream& os, const std::vector<Bus>& buses, bool input, int index)
+    {
+        const std::string group = input ? "input_group_" : "output_group_";
+        int channel = 0;
+        for (size_t b = 0; b < buses.size(); ++b)
+        {
+            for (int c = 0; c < buses[b].channels; ++c, ++channel, ++index)
+            {
+                os << "\t\ta lv2:" << (input ? "InputPort" : "OutputPort") << " , lv2:AudioPort ;\n"
+                   << "\t\tlv2:index " << index << " ;\n"
+                   << "\t\tlv2:symbol \"" << (input ? "audio_in_" : "audio_out_") << channel + 1 << "\" ;\n"
+                   << "\t\tlv2:name \"" << (input ? "Audio In " : "Audio Out ") << channel + 1 << "\" ;\n"
+                   << "\t\tpg:group plug:" << group << b + 1 << " ;\n";
+                if (input && b > 0)
+                    os << "\t\tlv2:portProperty lv2:isSideChain ;\n";
+                if (buses[b].channels == 2)
+                    os << "\t\tlv2:designation <http://lv2plug.in/ns/ext/port-groups#" << (c == 0 ? "left" : "right")
+                       << "> ;\n";
+                else
+                    os << "\t\tlv2:designation <http://lv2plug.in/ns/ext/port-groups#center> ;\n";
+                os << "\t] , [\n";
+            }
+        }
+        return index;
+    }
+
+    // The wrapper's atom ports take every parameter's patch:Set in one block, with room to spare.
+    size_t atomBufferSize (const Plugin& plugin)
+    {
+        return plugin.parameters.size() * 72 + 8192;
+    }
+
+    void writeControlPorts (std::ostream& os, const Plugin& plugin, int index)
+    {
+        const auto size = atomBufferSize (plugin);
+        os << "\t\ta lv2:InputPort , atom:AtomPort ;\n"
+           << "\t\trsz:minimumSize " << size << " ;\n"
+           << "\t\tatom:bufferType atom:Sequence ;\n"
+           << "\t\tatom:supports\n"
+           << "\t\t\tpatch:Message ,\n"
+           << "\t\t\ttime:Position ;\n"
+           << "\t\tlv2:designation lv2:control ;\n"
+           << "\t\tlv2:index " << index << " ;\n"
+           << "\t\tlv2:symbol \"in\" ;\n"
+           << "\t\tlv2:name \"In\" ;\n"
+           << "\t] , [\n"
+           << "\t\ta lv2:OutputPort , atom:AtomPort ;\n"
+           << "\t\trsz:minimumSize " << size << " ;\n"
+           << "\t\tatom:bufferType atom:Sequence ;\n"
+           << "\t\tatom:supports\n"
+           << "\t\t\tpatch:Message ;\n"
+           << "\t\tlv2:designation lv2:control ;\n"
+           << "\t\tlv2:index " << index + 1 << " ;\n"
+           << "\t\tlv2:symbol \"out\" ;\n"
+           << "\t\tlv2:name \"Out\" ;\n"
+           << "\t] , [\n"
+           << "\t\ta lv2:OutputPort , lv2:ControlPort ;\n"
+           << "\t\tlv2:designation lv2:latency ;\n"
+           << "\t\tlv2:symbol \"latency\" ;\n"
+           << "\t\tlv2:name \"Latency\" ;\n"
+           << "\t\tlv2:index " << index + 2 << " ;\n"
+           << "\t\tlv2:portProperty lv2:reportsLatency , lv2:integer , lv2:connectionOptional , pprop:notOnGUI ;\n"
+           << "\t\tunits:unit units:frame ;\n"
+           << "\t] , [\n"
+           << "\t\ta lv2:InputPort , lv2:ControlPort ;\n"
+           << "\t\tlv2:designation lv2:freeWheeling ;\n"
+           << "\t\tlv2:symbol \"freeWheeling\" ;\n"
+           << "\t\tlv2:name \"Free Wheeling\" ;\n"
+           << "\t\tlv2:default 0.0 ;\n"
+           << "\t\tlv2:minimum 0.0 ;\n"
+           << "\t\tlv2:maximum 1.0 ;\n"
+           << "\t\tlv2:index " << index + 3 << " ;\n"
+           << "\t\tlv2:portProperty lv2:toggled , lv2:connectionOptional , pprop:notOnGUI ;\n"
+           << "\t] , [\n"
+           << "\t\ta lv2:InputPort , lv2:ControlPort ;\n"
+           << "\t\tlv2:designation lv2:enabled ;\n"
+           << "\t\tlv2:symbol \"enabled\" ;\n"
+           << "\t\tlv2:name \"Enabled\" ;\n"
+           << "\t\tlv2:default 1.0 ;\n"
+           << "\t\tlv2:minimum 0.0 ;\n"
+           << "\t\tlv2:maximum 1.0 ;\n"
+           << "\t\tlv2:index " << index + 4 << " ;\n"
+           << "\t\tlv2:portProperty lv2:toggled , lv2:connectionOptional , pprop:notOnGUI ;\n"
+           << "\t] ;\n";
+    }
+
+    void writePluginStatement (std::ostream& os, const Plugin& plugin)
+    {
+        os << "<" << plugin.uri << ">\n"
+           << "\tui:ui <" << uiUri (plugin) << "> ;\n"
+           << "\ta " << (plugin.kind.empty() ? "" : "lv2:" + plugin.kind + " , ") << "lv2:Plugin ;\n"
+           << "\tdoap:name \"" << plugin.name << "\" ;\n"
+           << "\tdoap:description \"" << plugin.description << "\" ;\n"
+           << "\tlv2:minorVersion " << versionPart (plugin.version, 2) << " ;\n"
+           << "\tlv2:microVersion " << versionPart (plugin.version, 1) << " ;\n"
+           << "\tdoap:maintainer [\n"
+           << "\t\ta foaf:Person ;\n"
+           << "\t\tfoaf:name \"" << plugin.maker << "\" ;\n"
+           << "\t\tfoaf:homepage <" << plugin.homepage << "> ;\n"
+           << "\t\tfoaf:mbox <" << plugin.email << "> ;\n"
+           << "\t] ;\n"
+           << "\tdoap:release [\n"
+           << "\t\ta doap:Version ;\n"
+           << "\t\tdoap:revision \"" << plugin.version << "\" ;\n"
+           << "\t] ;\n"
+           << "\tlv2:optionalFeature\n\t\tlv2:hardRTCapable ;\n"
+           << "\tlv2:extensionData\n\t\tstate:interface ;\n"
+           << "\tlv2:requiredFeature\n\t\turid:map ,\n\t\topts:options ,\n\t\tbufs:boundedBlockLength ;\n";
+        if (! plugin.inputs.empty())
+            os << "\tpg:mainInput plug:input_group_1 ;\n";
+        if (! plugin.outputs.empty())
+            os << "\tpg:mainOutput plug:output_group_1 ;\n";
+        writeParameterList (os, plugin, "writable", true);
+        writeParameterList (os, plugin, "readable", false);
+        os << "\tlv2:port [\n";
+        const auto index = writeAudioPorts (os, plugin.outputs, false, writeAudioPorts (os, plugin.inputs, true, 0));
+        writeControlPorts (os, plugin, index);
+        os << "\topts:supportedOption\n\t\tbufs:maxBlockLength .\n";
     }
 } // namespace
 
-std::string repeatUiFeatures (const std::string& manifestTtl, const std::string& uiTtl)
+std::string parameterName (const std::string& id)
 {
-    const std::string feature = "ui:noUserResize";
-    const auto optional = listAfter (split (uiTtl, "\n"), "\tlv2:optionalFeature");
-    const bool uiDeclaresIt = std::find (optional.begin(), optional.end(), feature) != optional.end();
-
-    auto statements = split (manifestTtl, "\n\n");
-    bool foundUi = false;
-    for (auto& statement : statements)
+    static const char* const hex = "0123456789ABCDEF";
+    std::string name;
+    for (const unsigned char c : id)
     {
-        auto lines = split (statement, "\n");
-        const auto type =
-            std::find_if (lines.begin(), lines.end(),
-                          [] (const std::string& line)
-                          { return startsWith (line, "\ta ui:") && line.find ("UI ;") != std::string::npos; });
-        if (type == lines.end())
-            continue;
-        foundUi = true;
-        const auto line = "\tlv2:optionalFeature " + feature + " ;";
-        if (uiDeclaresIt && std::find (lines.begin(), lines.end(), line) == lines.end())
-            lines.insert (type + 1, line);
-        statement = join (lines, "\n");
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-')
+            name += (char) c;
+        else
+            name += std::string ("_") + hex[c >> 4] + hex[c & 15];
     }
-    if (! foundUi)
-        throw Error ("the manifest describes no UI");
-    return join (statements, "\n\n");
+    return name;
 }
 
-std::string correct (const std::string& dspTtl, const Changes& changes, Report* report)
+std::string dspTtl (const Plugin& plugin)
 {
-    Report counts;
-    // JUCE separates its statements by blank lines and writes none inside one.
-    auto statements = split (dspTtl, "\n\n");
-    std::vector<Lines> lines;
-    lines.reserve (statements.size());
-    for (const auto& statement : statements)
-        lines.push_back (split (statement, "\n"));
+    std::ostringstream os;
+    os << dspPrefixes << "@prefix plug:  <" << plugin.uri << ":> .\n" << dspPrefixesAfterPlug << "\n";
+    for (const auto& p : plugin.parameters)
+        writeParameter (os, p);
+    writeGroups (os, plugin.inputs, true);
+    writeGroups (os, plugin.outputs, false);
+    writePluginStatement (os, plugin);
+    return os.str();
+}
 
-    std::set<std::string> outputOnly;
-    std::set<std::string> found;
-    Lines* plugin = nullptr;
-    for (auto& statement : lines)
-    {
-        if (statement.size() > 1 && statement[1] == "\ta lv2:Parameter ;")
-        {
-            const auto& subject = statement[0];
-            counts.scalePointsMoved += moveScalePoints (statement, subject);
-            const auto name = label (statement);
-            if (name && std::count (changes.outputOnly.begin(), changes.outputOnly.end(), *name) > 0)
-            {
-                outputOnly.insert (subject);
-                found.insert (*name);
-            }
-        }
-        else if (std::find (statement.begin(), statement.end(), "\tlv2:port [") != statement.end())
-        {
-            if (plugin != nullptr)
-                throw Error ("more than one statement with ports");
-            plugin = &statement;
-        }
-    }
+std::string manifestTtl (const Plugin& plugin)
+{
+    std::ostringstream os;
+    os << "@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .\n"
+       << "@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .\n"
+       << "@prefix pset:  <http://lv2plug.in/ns/ext/presets#> .\n"
+       << "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
+       << "@prefix ui:    <http://lv2plug.in/ns/extensions/ui#> .\n"
+       << "@prefix xsd:   <http://www.w3.org/2001/XMLSchema#> .\n\n"
+       << "<" << plugin.uri << ">\n"
+       << "\ta lv2:Plugin ;\n"
+       << "\tlv2:binary <" << plugin.binary << "> ;\n"
+       << "\trdfs:seeAlso <dsp.ttl> .\n\n"
+       << "<" << uiUri (plugin) << ">\n"
+       << "\ta ui:X11UI ;\n";
+    if (plugin.fixedSizeUi)
+        os << "\tlv2:optionalFeature ui:noUserResize ;\n";
+    os << "\tlv2:binary <" << plugin.binary << "> ;\n"
+       << "\trdfs:seeAlso <ui.ttl> .\n\n";
+    for (size_t i = 0; i < plugin.programs.size(); ++i)
+        os << "<" << plugin.uri << ":preset" << i + 1 << ">\n"
+           << "\ta pset:Preset ;\n"
+           << "\tlv2:appliesTo <" << plugin.uri << "> ;\n"
+           << "\trdfs:label \"" << plugin.programs[i] << "\" ;\n"
+           << "\tstate:state [ <" << plugin.uri << ":Program> \"" << i << "\"^^xsd:int ; ] .\n\n";
+    return os.str();
+}
 
-    for (const auto& name : changes.outputOnly)
-        if (found.count (name) == 0)
-            throw Error ("no parameter labelled \"" + name + "\"");
-    if (plugin == nullptr)
-        throw Error ("no plug-in statement with ports");
-
-    if (! outputOnly.empty())
-        counts.parametersMadeOutputOnly = removeFromWritable (*plugin, outputOnly);
-    counts.sideChainPorts = markSideChainInputs (*plugin);
-
-    for (size_t i = 0; i < statements.size(); ++i)
-        statements[i] = join (lines[i], "\n");
-    if (report != nullptr)
-        *report = counts;
-    return join (statements, "\n\n");
+std::string uiTtl (const Plugin& plugin)
+{
+    std::ostringstream os;
+    os << "@prefix lv2:  <http://lv2plug.in/ns/lv2core#> .\n"
+       << "@prefix opts: <http://lv2plug.in/ns/ext/options#> .\n"
+       << "@prefix param: <http://lv2plug.in/ns/ext/parameters#> .\n"
+       << "@prefix ui:   <http://lv2plug.in/ns/extensions/ui#> .\n"
+       << "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n\n"
+       << "<" << uiUri (plugin) << ">\n"
+       << "\tlv2:extensionData\n"
+       << "\t\tui:idleInterface ,\n"
+       << "\t\topts:interface ,\n"
+       << "\t\tui:noUserResize ,\n"
+       << "\t\tui:resize ;\n\n"
+       << "\tlv2:requiredFeature\n"
+       << "\t\tui:idleInterface ,\n"
+       << "\t\turid:map ,\n"
+       << "\t\tui:parent ,\n"
+       << "\t\t<http://lv2plug.in/ns/ext/instance-access> ;\n\n"
+       << "\tlv2:optionalFeature\n"
+       << "\t\t" << (plugin.fixedSizeUi ? "ui:noUserResize" : "ui:resize") << " ,\n"
+       << "\t\topts:interface ,\n"
+       << "\t\topts:options ;\n\n"
+       << "\topts:supportedOption\n"
+       << "\t\tui:scaleFactor ,\n"
+       << "\t\tparam:sampleRate .\n";
+    return os.str();
 }
 } // namespace Quill::Lv2Description

@@ -1,48 +1,56 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-// Corrects the dsp.ttl that JUCE 7's LV2 helper writes, where it misdescribes what JUCE's
-// own LV2 wrapper does:
-// - A discrete parameter's patch value is its plain value (the wrapper converts it with the
-//   parameter's range, so a choice takes its index), but its scale points are written as
-//   normalised values. They are moved into the parameter's range.
-// - Every parameter is listed as writable. Parameters the plug-in only reports (meters) are
-//   taken out of patch:writable and stay in patch:readable.
-// - Audio inputs of every input group but the main one are marked lv2:isSideChain, as the
-//   wrapper feeds them to the processor's side-chain bus.
-// And in manifest.ttl, the UI's ui:noUserResize is repeated from ui.ttl: hosts that read
-// only the manifest for a UI (jalv through lilv) otherwise give its fixed-size window a
-// resizable frame, which then never shrinks to a smaller size the UI asks for.
+// The LV2 bundle's description (dsp.ttl, manifest.ttl, ui.ttl), written from the plug-in's
+// own data rather than taken from JUCE's helper, whose text changes from release to release
+// and misdescribes what JUCE's LV2 wrapper does. What it writes follows the wrapper:
+// - A parameter's patch value is its plain value (the wrapper converts it with the parameter's
+//   range), so a choice's scale points are its indices.
+// - Parameters the plug-in only reports (meters) are readable, not writable.
+// - Audio inputs outside the main input bus are marked lv2:isSideChain, as the wrapper feeds
+//   them to the processor's side-chain bus.
+// - The ports come in the wrapper's order: audio inputs, audio outputs, the atom input and
+//   output, then latency, free-wheeling and enabled.
+// - manifest.ttl repeats the UI's ui:noUserResize from ui.ttl: hosts that read only the
+//   manifest for a UI (jalv through lilv) otherwise give its fixed-size window a resizable
+//   frame, which then never shrinks to a smaller size the UI asks for.
 // Units are left out: every float parameter's value is 0 to 1, its unit exists only in the
 // plug-in's own texts.
 namespace Quill::Lv2Description
 {
-struct Changes
+struct Parameter
 {
-    std::vector<std::string> outputOnly; // labels (rdfs:label) of parameters the host must not write
+    std::string id;    // the parameter's ID, from which its URI follows
+    std::string label; // its name
+    double defaultValue = 0.0, minimum = 0.0, maximum = 1.0;
+    std::vector<std::string> choices; // a discrete parameter's texts, at minimum, minimum + 1, ...
+    bool writable = true;
 };
 
-struct Report
+struct Bus
 {
-    int scalePointsMoved = 0;
-    int parametersMadeOutputOnly = 0;
-    int sideChainPorts = 0;
+    std::string name;
+    int channels = 2; // 1 (mono) or 2 (left, right)
 };
 
-struct Error : std::runtime_error
+struct Plugin
 {
-    using std::runtime_error::runtime_error;
+    std::string uri, name, description, maker, homepage, email, version;
+    std::string binary; // the library's file name in the bundle
+    std::string kind;   // an LV2 plug-in class beside lv2:Plugin ("CompressorPlugin"), or none
+    std::vector<Parameter> parameters;
+    std::vector<Bus> inputs, outputs; // the main bus first
+    std::vector<std::string> programs;
+    bool fixedSizeUi = true;
 };
 
-// The corrected text. Correcting a corrected text changes nothing. Throws Error when the text
-// is not shaped the way JUCE's helper writes it, or names no parameter with a requested label.
-std::string correct (const std::string& dspTtl, const Changes& changes, Report* report = nullptr);
+// A parameter's URI within the plug-in's (plug:...): its ID with each character outside
+// [A-Za-z0-9_-] written as _ and two hex digits, as JUCE's wrapper maps it.
+std::string parameterName (const std::string& id);
 
-// The manifest with the UI features that ui.ttl lists as optional and hosts read from the
-// manifest (ui:noUserResize) repeated in the UI's statement. Repeating twice changes
-// nothing. Throws Error when the manifest describes no UI.
-std::string repeatUiFeatures (const std::string& manifestTtl, const std::string& uiTtl);
+std::string dspTtl (const Plugin& plugin);
+std::string manifestTtl (const Plugin& plugin);
+std::string uiTtl (const Plugin& plugin);
 } // namespace Quill::Lv2Description

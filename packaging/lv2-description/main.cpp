@@ -1,27 +1,66 @@
-// corvane-lv2-description DSP_TTL [--output-only LABEL]... [--manifest]
-// Corrects JUCE's generated dsp.ttl in place (see lv2_description.h), and with --manifest
-// the manifest.ttl beside it from the ui.ttl there; run after JUCE's LV2 helper in the build.
+// corvane-lv2-description LIBRARY
+// Writes dsp.ttl, manifest.ttl and ui.ttl beside the LV2 bundle's library from the plug-in's parameter table,
+// programs and buses, over what JUCE's LV2 helper wrote there; run after that helper in the build.
+#include "corvane_presets.h"
+#include "corvane_processor.h"
 #include "lv2_description.h"
+#include "parameter_table.h"
 
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <optional>
-#include <sstream>
 
 namespace
 {
-std::optional<std::string> readFile (const std::string& path)
+namespace D = Quill::Lv2Description;
+
+D::Parameter fromRow (const Quill::CorvaneParameterInfo& row)
 {
-    std::ifstream in (path, std::ios::binary);
-    if (! in)
-    {
-        std::cerr << "corvane-lv2-description: cannot read " << path << "\n";
-        return std::nullopt;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    D::Parameter p;
+    p.id = p.label = row.name;
+    p.defaultValue = row.defaultValue;
+    for (const char* choice : row.choices)
+        if (choice != nullptr)
+            p.choices.emplace_back (choice);
+    if (! p.choices.empty())
+        p.maximum = (double) p.choices.size() - 1.0;
+    return p;
+}
+
+// JUCE names its bus properties' type only for processors.
+template <typename Layouts>
+std::vector<D::Bus> buses (const Layouts& layouts)
+{
+    std::vector<D::Bus> result;
+    for (const auto& bus : layouts)
+        result.push_back ({ bus.busName.toStdString(), bus.defaultLayout.size() });
+    return result;
+}
+
+D::Plugin corvane (const std::string& binary)
+{
+    D::Plugin plugin;
+    plugin.uri = JucePlugin_LV2URI;
+    plugin.name = JucePlugin_Name;
+    plugin.description = JucePlugin_Desc;
+    plugin.maker = JucePlugin_Manufacturer;
+    plugin.homepage = JucePlugin_ManufacturerWebsite;
+    plugin.email = JucePlugin_ManufacturerEmail;
+    plugin.version = JucePlugin_VersionString;
+    plugin.binary = binary;
+    plugin.kind = "CompressorPlugin"; // hosts file it with the dynamics processors
+    for (const auto& row : Quill::corvaneParameters)
+        plugin.parameters.push_back (fromRow (row));
+    D::Parameter meter;
+    meter.id = meter.label = Quill::gainReductionMeterName;
+    meter.writable = false; // the plug-in reports it; a host that wrote it would be overwritten each block
+    plugin.parameters.push_back (meter);
+    for (const auto& preset : Quill::corvanePresets)
+        plugin.programs.emplace_back (preset.name);
+    const auto layout = Quill::CorvaneProcessor::createBuses();
+    plugin.inputs = buses (layout.inputLayouts);
+    plugin.outputs = buses (layout.outputLayouts);
+    return plugin;
 }
 
 // A build that stops half way must not leave a cut-off description behind.
@@ -44,69 +83,21 @@ bool replaceFile (const std::string& path, const std::string& text)
     }
     return true;
 }
-
-std::string besideOf (const std::string& path, const std::string& name)
-{
-    const auto slash = path.rfind ('/');
-    return slash == std::string::npos ? name : path.substr (0, slash + 1) + name;
-}
 } // namespace
 
 int main (int argc, char** argv)
 {
-    if (argc < 2)
+    if (argc != 2)
     {
-        std::cerr << "usage: corvane-lv2-description DSP_TTL [--output-only LABEL]... [--manifest]\n";
+        std::cerr << "usage: corvane-lv2-description LIBRARY\n";
         return 2;
     }
-    const std::string path = argv[1];
-    Quill::Lv2Description::Changes changes;
-    bool manifest = false;
-    for (int i = 2; i < argc; ++i)
-    {
-        const std::string option = argv[i];
-        if (option == "--output-only" && i + 1 < argc)
-        {
-            changes.outputOnly.push_back (argv[++i]);
-        }
-        else if (option == "--manifest")
-        {
-            manifest = true;
-        }
-        else
-        {
-            std::cerr << "corvane-lv2-description: unknown option " << option << "\n";
-            return 2;
-        }
-    }
-
-    const auto original = readFile (path);
-    if (! original)
-        return 1;
-
-    try
-    {
-        Quill::Lv2Description::Report report;
-        if (! replaceFile (path, Quill::Lv2Description::correct (*original, changes, &report)))
-            return 1;
-        std::cout << "LV2 description: " << report.scalePointsMoved << " scale points moved into their ranges, "
-                  << report.parametersMadeOutputOnly << " parameters made output-only, " << report.sideChainPorts
-                  << " side-chain inputs marked\n";
-
-        if (manifest)
-        {
-            const auto manifestPath = besideOf (path, "manifest.ttl");
-            const auto manifestTtl = readFile (manifestPath);
-            const auto uiTtl = readFile (besideOf (path, "ui.ttl"));
-            if (! manifestTtl || ! uiTtl
-                || ! replaceFile (manifestPath, Quill::Lv2Description::repeatUiFeatures (*manifestTtl, *uiTtl)))
-                return 1;
-        }
-    }
-    catch (const Quill::Lv2Description::Error& error)
-    {
-        std::cerr << "corvane-lv2-description: " << path << ": " << error.what() << "\n";
-        return 1;
-    }
-    return 0;
+    const std::string library = argv[1];
+    const auto slash = library.rfind ('/');
+    const auto folder = slash == std::string::npos ? std::string() : library.substr (0, slash + 1);
+    const auto plugin = corvane (library.substr (folder.size()));
+    const bool written = replaceFile (folder + "dsp.ttl", D::dspTtl (plugin))
+        && replaceFile (folder + "manifest.ttl", D::manifestTtl (plugin))
+        && replaceFile (folder + "ui.ttl", D::uiTtl (plugin));
+    return written ? 0 : 1;
 }

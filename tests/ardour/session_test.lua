@@ -27,11 +27,12 @@ local function check(ok, what)
 	if not ok then failures = failures + 1 end
 end
 
--- Ardour 7.3 keeps its own value for each LV2 property control and never updates it from
--- the patch:Set messages the plug-in sends (it stores them aside, with a TODO to update the
--- control), and JUCE 7.0.5's LV2 wrapper ignores Ardour's patch:Get. Ardour's copies of
--- the LV2 values after insertion, after a program and the meter are reported, not checked:
--- the bounces show what the plug-in itself holds.
+-- Ardour 7.3 keeps its own value for each LV2 property control, set only when it writes
+-- the property and not saved with the session, and never updates it from the patch:Set
+-- messages the plug-in sends (it stores them aside, with a TODO to update the control);
+-- JUCE 7.0.5's LV2 wrapper ignores Ardour's patch:Get. Ardour's copies of the LV2 values
+-- after insertion, after a program and after reloading are reported, not checked: the
+-- bounces show what the plug-in itself holds.
 local function check_shown(ok, what)
 	if format == "LV2" and not ok then
 		print("known (Ardour 7.3 with JUCE 7.0.5's LV2): " .. what)
@@ -187,7 +188,7 @@ local function plugin_info()
 	for p in ARDOUR.LuaAPI.list_plugins():iter() do
 		if p.name == "Corvane" and ((format == "VST3" and p.type == ARDOUR.PluginType.VST3)
 		                            or (format == "LV2" and p.type == ARDOUR.PluginType.LV2)) then
-			print(format .. ": found " .. p.name .. " (" .. p.unique_id .. ")")
+			print(format .. ": found " .. p.name .. " (" .. p.unique_id .. "), category " .. p.category)
 			return p
 		end
 	end
@@ -249,8 +250,10 @@ if phase == "create" then
 	recorded:to_audioregion():set_fade_out_active(false)
 	write_wav(work .. "/input.wav", region_channels(recorded))
 
-	-- Scan results and insertion.
+	-- Scan results and insertion. Ardour's plug-in selector files the plug-in by its category.
 	local info = plugin_info()
+	local category = format == "LV2" and "Compressor Plugin" or "Fx|Dynamics"
+	check(info.category == category, "filed as " .. category .. " (" .. info.category .. ")")
 	local proc = new_instance(info)
 	check(main:add_processor_by_index(proc, 0, nil, true) == 0, "inserted on the stereo track")
 	local insert = proc:to_plugininsert()

@@ -17,7 +17,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # A fresh home, so that no installed copy or earlier scan is used.
 export HOME="$work/home" LV2_PATH
-LV2_PATH="$(dirname "$lv2")"
+# LV2's own ontology beside the bundle: without it lilv knows no plug-in class but lv2:Plugin.
+mkdir -p "$work/lv2"
+ln -s /usr/lib/lv2/core.lv2 "$work/lv2/"
+LV2_PATH="$(dirname "$lv2"):$work/lv2"
 mkdir -p "$HOME/.vst3"
 ln -s "$vst3" "$HOME/.vst3/"
 # Ardour's headless interpreter reads only its cache of scanned VST3 plug-ins; its scanner fills it.
@@ -39,11 +42,11 @@ for format in VST3 LV2; do
             [ "$phase" = create ] && rm -rf "$work/session-$format"
             [ "$phase" = sidechain ] && rm -rf "$work/session-$format-sidechain"
         done
-        # Ardour 7.3 reads no LV2 property that is only readable, and warns at every patch:Set
-        # the plug-in sends for one: the meter, once a block.
         grep -v -E "call-slot|^\[WARNING\]: (No synth|Falling back)|patch:Set for unknown property" "$log"
+        # Ardour 7.3 knows only the writable LV2 properties and warns at every patch:Set for
+        # another: the plug-in must not report its meter there.
         unknown=$(grep -c "patch:Set for unknown property" "$log")
-        [ "$unknown" -eq 0 ] || echo "known (Ardour 7.3 with a readable-only LV2 property): $unknown warnings \"patch:Set for unknown property\""
+        [ "$unknown" -eq 0 ] || { echo "$format $phase: $unknown warnings \"patch:Set for unknown property\""; status=1; }
         [ "$result" -eq 0 ] || { echo "$format $phase: ardour7-lua exited with $result"; status=1; break; }
         [ "$phase" = sidechain ] && continue
 

@@ -72,6 +72,10 @@ TEST_F (BaseEditorTest, KnobsAndTogglesAnswerWithTheirParameter)
 TEST_F (BaseEditorTest, TimerFeedsMetersAndClipLamps)
 {
     processor.prepareToPlay (48000.0, 64);
+    juce::AudioBuffer<float> block (4, 64);
+    block.clear();
+    juce::MidiBuffer midi;
+    processor.processBlock (block, midi); // the meters rest while no audio runs
     auto* meter = new Quill::ImageMeter ("VUMeter_png", 101, { 952, 38, 202, 115 });
     auto* lamp = new CountingLamp();
     editor.meters.set (0, meter);
@@ -119,6 +123,21 @@ TEST_F (BaseEditorTest, PresetBarListsAndAppliesPrograms)
     box.setSelectedItemIndex (5, juce::sendNotificationSync);
     EXPECT_EQ (processor.getCurrentProgram(), 5);
     EXPECT_EQ (processor.getParameters()[13]->getCurrentValueAsText(), "oo:1");
+}
+
+// The processor outlives its editors: one opened again shows what was picked in the bar,
+// not what the host chose since.
+TEST (PresetBar, AReopenedEditorShowsTheProgramPickedThere)
+{
+    Quill::CorvaneProcessor processor;
+    auto editor = std::make_unique<Quill::BaseEditor> (processor);
+    editor->presetManager.presetBox.setSelectedItemIndex (3, juce::sendNotificationSync);
+    editor.reset();
+    processor.setCurrentProgram (7);
+
+    editor = std::make_unique<Quill::BaseEditor> (processor);
+    EXPECT_EQ (editor->presetManager.presetBox.getSelectedItemIndex(), 3);
+    EXPECT_EQ (processor.getCurrentProgram(), 7) << "reopening applies nothing";
 }
 
 // The bar shows each program's name, and its text while nothing is chosen, whole: each

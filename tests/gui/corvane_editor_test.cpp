@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -99,6 +100,39 @@ void dragRound (Quill::Knob& knob, float degrees)
     knob.mouseUp (mouseAt (knob, degrees, true));
 }
 
+// One silent block through the prepared processor, as the host runs it or bypasses it.
+void runBlock (Quill::CorvaneProcessor& processor, bool bypassed = false)
+{
+    juce::AudioBuffer<float> buffer (4, 64);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    if (bypassed)
+        processor.processBlockBypassed (buffer, midi);
+    else
+        processor.processBlock (buffer, midi);
+}
+
+// A processor that has run a block: its editor shows it at work.
+void prepareAndRun (Quill::CorvaneProcessor& processor)
+{
+    processor.prepareToPlay (48000.0, 64);
+    runBlock (processor);
+}
+
+Quill::Toggle& powerLamp (Quill::CorvaneEditor& editor)
+{
+    for (auto* toggle : editor.toggles)
+        if (toggle != nullptr && toggle->getComponentID() == "Power")
+            return *toggle;
+    throw std::logic_error ("no power lamp");
+}
+
+// Whether a toggle shows its "on" row.
+bool drawnOn (const Quill::Toggle& toggle)
+{
+    return toggle.rowForState() == (toggle.inverted ? 1 : 0);
+}
+
 std::vector<bool> lampStates (Quill::CorvaneEditor& editor)
 {
     std::vector<bool> states;
@@ -160,6 +194,7 @@ TEST (CorvaneEditor, EveryControlSitsOnThePanel)
 TEST (CorvaneEditor, PictureFollowsPower)
 {
     Quill::CorvaneProcessor processor;
+    prepareAndRun (processor);
     parameter (processor, "Power").setValueNotifyingHost (0.0f);
     Quill::CorvaneEditor editor (processor);
     EXPECT_TRUE (editor.background.getImage() == editor.backgroundOff) << "off from the first paint";
@@ -219,7 +254,7 @@ TEST (CorvaneEditor, LinkKnobDimmedOnMono)
 TEST (CorvaneEditor, NeedleShowsTheDspMeter)
 {
     Quill::CorvaneProcessor processor;
-    processor.prepareToPlay (48000.0, 64);
+    prepareAndRun (processor);
     Quill::CorvaneEditor editor (processor);
     static_cast<Quill::CorvaneDsp&> (*processor.dsp).meterValue = 0.25;
     editor.timerCallback();
@@ -232,7 +267,7 @@ TEST (CorvaneEditor, NeedleShowsTheDspMeter)
 TEST (CorvaneEditor, NeedleRestsOnTheZeroDbMark)
 {
     Quill::CorvaneProcessor processor;
-    processor.prepareToPlay (48000.0, 64);
+    prepareAndRun (processor);
     Quill::CorvaneEditor editor (processor);
     editor.timerCallback();
     const double rest = static_cast<Quill::CorvaneDsp&> (*processor.dsp).meterRestPosition;
@@ -242,12 +277,63 @@ TEST (CorvaneEditor, NeedleRestsOnTheZeroDbMark)
         << "row " << editor.vuMeter->rowForValue();
 }
 
+// A processor the host bypasses, or that gets no blocks (deactivated, engine stopped),
+// shows as Power off: face dimmed, power lamp dark, needle at its stop. The next block it
+// processes brings the panel back.
+TEST (CorvaneEditor, APanelWhoseProcessorDoesNotRunShowsPowerOff)
+{
+    const struct
+    {
+        const char* what;
+        bool bypassed;
+        int quietTicks; // of the meter timer, 41 ms each
+        bool running;
+    } cases[] = {
+        { "processing", false, 0, true },
+        { "bypassed by the host", true, 0, false },
+        { "no block for 451 ms", false, 11, true },
+        { "no block for 533 ms", false, 13, false },
+    };
+    for (const auto& c : cases)
+    {
+        Quill::CorvaneProcessor processor;
+        prepareAndRun (processor);
+        Quill::CorvaneEditor editor (processor);
+        auto& dsp = static_cast<Quill::CorvaneDsp&> (*processor.dsp);
+        runBlock (processor, c.bypassed);
+        dsp.meterValue = 0.5;
+        for (int i = 0; i <= c.quietTicks; ++i)
+            editor.timerCallback();
+        EXPECT_TRUE (editor.background.getImage() == (c.running ? editor.backgroundOn : editor.backgroundOff))
+            << c.what;
+        EXPECT_EQ (drawnOn (powerLamp (editor)), c.running) << c.what;
+        EXPECT_DOUBLE_EQ (editor.vuMeter->value, c.running ? 0.5 : 0.0) << c.what;
+        EXPECT_TRUE (powerLamp (editor).getToggleState()) << c.what << ": Power itself stays on";
+
+        runBlock (processor);
+        dsp.meterValue = 0.5;
+        editor.timerCallback();
+        EXPECT_TRUE (editor.background.getImage() == editor.backgroundOn) << c.what << ", then a block";
+        EXPECT_TRUE (drawnOn (powerLamp (editor))) << c.what << ", then a block";
+        EXPECT_DOUBLE_EQ (editor.vuMeter->value, 0.5) << c.what << ", then a block";
+    }
+
+    // An editor opened before the host has run a block.
+    Quill::CorvaneProcessor idle;
+    idle.prepareToPlay (48000.0, 64);
+    Quill::CorvaneEditor editor (idle);
+    EXPECT_TRUE (editor.background.getImage() == editor.backgroundOff) << "never processed";
+    static_cast<Quill::CorvaneDsp&> (*idle.dsp).meterValue = 0.5;
+    editor.timerCallback();
+    EXPECT_DOUBLE_EQ (editor.vuMeter->value, 0.0) << "never processed";
+}
+
 // A moved knob, a switched lamp, automation and a moving needle repaint their own widgets
 // and nothing else; a needle that stays on its frame repaints nothing.
 TEST (CorvaneEditor, RepaintsOnlyTheWidgetConcerned)
 {
     Quill::CorvaneProcessor processor;
-    processor.prepareToPlay (48000.0, 64);
+    prepareAndRun (processor);
     Quill::CorvaneEditor editor (processor);
     editor.setVisible (true);
     auto* recorder = new RepaintRecorder;

@@ -219,5 +219,21 @@ TEST_F (MenuSettings, InformationText)
     EXPECT_TRUE (text.startsWith ("Plugin: Corvane\nVersion: 3.0.0 BUILD 336\nFormat: "));
     EXPECT_TRUE (text.contains ("\n\nOS: "));
     EXPECT_TRUE (text.contains ("\n\nHost: "));
-    EXPECT_TRUE (text.endsWith ("\n\nChannel Config: 4-2\nBlocksize: 256 Samples\nSamplerate: 44100 Hz"));
+    EXPECT_TRUE (text.endsWith ("\n\nChannel Config: 4-2\nBlocksize: up to 256 Samples\nSamplerate: 44100 Hz"))
+        << "before the first block: the largest the host announced";
+
+    // The blocks the host sends, smaller than the largest (Ardour's LV2 announces 8192).
+    for (const int samples : { 100, 64 })
+    {
+        juce::AudioBuffer<float> block (4, samples);
+        block.clear();
+        juce::MidiBuffer midi;
+        processor.processBlock (block, midi);
+        EXPECT_TRUE (Quill::EditorTexts::information (processor).endsWith ("\nBlocksize: " + juce::String (samples)
+                                                                           + " Samples\nSamplerate: 44100 Hz"))
+            << samples;
+    }
+    processor.prepareToPlay (44100.0, 512);
+    EXPECT_TRUE (Quill::EditorTexts::information (processor).contains ("\nBlocksize: up to 512 Samples\n"))
+        << "prepared again";
 }
