@@ -1,6 +1,7 @@
 #pragma once
 
 #include "about.h"
+#include "edit_footer.h"
 #include "menu.h"
 #include "preset_bar.h"
 #include "widgets/buttons.h"
@@ -47,6 +48,7 @@ public:
     TransparentButton aboutButton { "TransparentButton" };
     ImageButton bannerButton;
     PresetManager presetManager;
+    EditFooter editFooter;
     About about;
     juce::OwnedArray<Knob> knobs;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;
