@@ -22,6 +22,8 @@ live_is() {
 click_at() { xdotool mousemove $(( fx + $1 )) $(( fy + $2 )); sleep 0.2; xdotool click 1; }
 knob_shot() { import -window root -crop "90x90+$(( fx + attack_knob[0] - 45 ))+$(( fy + attack_knob[1] - 45 ))" +repage "$1"; }
 same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+# The knob's picture once two looks 0.2 s apart agree: the last move has been painted.
+steady_knob_shot() { wait_for "knob_shot '$1' && sleep 0.2 && knob_shot '$1.again.png' && same_picture '$1' '$1.again.png'"; }
 knob_shows() { wait_for "knob_shot '$work/now.png' && same_picture '$work/now.png' '$1'"; }
 
 check_footer() {
@@ -36,12 +38,12 @@ check_footer() {
     live_is B || { echo "redo did not switch to B again"; return 1; }
 
     # A knob drag, then the keys: the focus comes with a click on the panel.
-    knob_shot "$work/before.png"
+    steady_knob_shot "$work/before.png"
     xdotool mousemove "$(( fx + attack_knob[0] ))" "$(( fy + attack_knob[1] ))"; sleep 0.2
     xdotool mousedown 1
     for step in 10 20 30 40 50 60; do xdotool mousemove "$(( fx + attack_knob[0] ))" "$(( fy + attack_knob[1] - step ))"; sleep 0.05; done
     xdotool mouseup 1
-    knob_shot "$work/dragged.png"
+    steady_knob_shot "$work/dragged.png"
     same_picture "$work/before.png" "$work/dragged.png" && { echo "the drag did not turn the knob"; return 1; }
     xdotool key ctrl+z
     knob_shows "$work/before.png" || { echo "Ctrl+Z did not undo the drag"; return 1; }
