@@ -4,21 +4,19 @@
 #include "product_description.h"
 
 #include <cmath>
-#include <cstdlib>
 
 namespace Quill::PresetListing
 {
 namespace
 {
-    // A whole token as a finite number: "0.5", "1e-05"; not "0.5x", "nan" or "inf".
+    // A whole token as a finite number: "0.5", "1e-05"; not "0.5x", "nan" or "inf". Read
+    // without the C locale, which a host may have set to write decimal commas.
     bool parseNumber (const juce::String& token, double& result)
     {
-        const auto text = token.toStdString();
-        if (text.empty())
-            return false;
-        char* end = nullptr;
-        const double value = std::strtod (text.c_str(), &end);
-        if (end != text.c_str() + text.size() || ! std::isfinite (value))
+        auto text = token.getCharPointer();
+        const auto start = text;
+        const double value = juce::CharacterFunctions::readDoubleValue (text);
+        if (text == start || ! text.isEmpty() || ! std::isfinite (value))
             return false;
         result = value;
         return true;
