@@ -35,7 +35,7 @@ void UndoHistory::endEdit()
     auto after = current();
     if (after.values == before.values && after.slots == before.slots)
         return;
-    done.push_back ({ before, std::move (after) });
+    done.push_back ({ before, after });
     if (done.size() > maxSteps)
         done.pop_front();
     undone.clear();
@@ -48,7 +48,7 @@ bool UndoHistory::undo()
     auto step = done.back();
     done.pop_back();
     restore (step, false);
-    undone.push_back (std::move (step));
+    undone.push_back (step);
     return true;
 }
 
@@ -59,7 +59,7 @@ bool UndoHistory::redo()
     auto step = undone.back();
     undone.pop_back();
     restore (step, true);
-    done.push_back (std::move (step));
+    done.push_back (step);
     return true;
 }
 
