@@ -4,6 +4,7 @@
 #include "undo_history.h"
 
 #include <cmath>
+#include <utility>
 
 namespace Quill::AB
 {
