@@ -19,7 +19,8 @@ set_property(SOURCE "${PROJECT_SOURCE_DIR}/gui/manual_location.cpp" DIRECTORY "$
 # manual pages and the changelog compressed as Debian wants them.
 set(corvane_package_dir "${CMAKE_BINARY_DIR}/package")
 set(corvane_manual_pdf "${corvane_package_dir}/${PROJECT_NAME}.pdf")
-set(corvane_manual_pictures "${PROJECT_SOURCE_DIR}/docs/screenshot.png" "${PROJECT_SOURCE_DIR}/docs/render-plot.png")
+set(corvane_manual_pictures "${PROJECT_SOURCE_DIR}/docs/screenshot.png" "${PROJECT_SOURCE_DIR}/docs/footer-xxl.png"
+    "${PROJECT_SOURCE_DIR}/docs/render-plot.png")
 add_custom_command(OUTPUT "${corvane_manual_pdf}"
     COMMAND "${PROJECT_SOURCE_DIR}/packaging/manual/manual_pdf.py"
         "${PROJECT_SOURCE_DIR}/docs/manual.md" "${PROJECT_SOURCE_DIR}/packaging/manual/manual.css"

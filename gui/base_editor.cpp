@@ -22,6 +22,7 @@ BaseEditor::BaseEditor (BaseProcessor& owner)
     , processor (owner)
     , menu (*this)
     , presetManager (owner)
+    , editFooter (owner)
 {
     setOpaque (true);
     preloadPluginImages();
@@ -52,6 +53,10 @@ BaseEditor::BaseEditor (BaseProcessor& owner)
 
     // Hosts on Linux hide their program lists; the footer offers the factory programs.
     addAndMakeVisible (presetManager);
+    addAndMakeVisible (editFooter);
+    // Undo and redo by keyboard wherever the focus is inside the window.
+    setWantsKeyboardFocus (true);
+    addKeyListener (&editFooter);
 
     resized();
 }
@@ -59,6 +64,7 @@ BaseEditor::BaseEditor (BaseProcessor& owner)
 BaseEditor::~BaseEditor()
 {
     stopTimer();
+    removeKeyListener (&editFooter);
     background.removeMouseListener (this);
     for (juce::HashMap<int, Meter*>::Iterator i (meters); i.next();)
         delete i.getValue();
@@ -120,6 +126,7 @@ void BaseEditor::resized()
     settingsButton.setBounds (w - 46, h - 28, 23, 27);
     about.setBounds (0, 0, w, h - footerHeight);
     presetManager.setBounds (w - 500, h - 28, 120, 20);
+    editFooter.setBounds (w - 500 - 12 - EditFooter::width, h - 28, EditFooter::width, 20);
 }
 
 int BaseEditor::getControlParameterIndex (juce::Component& control)

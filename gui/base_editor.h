@@ -1,6 +1,7 @@
 #pragma once
 
 #include "about.h"
+#include "edit_footer.h"
 #include "menu.h"
 #include "preset_bar.h"
 #include "processing_watch.h"
@@ -51,6 +52,7 @@ public:
     TransparentButton aboutButton { "TransparentButton" };
     ImageButton bannerButton;
     PresetManager presetManager;
+    EditFooter editFooter;
     About about;
     juce::OwnedArray<Knob> knobs;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::SliderAttachment> sliderAttachments;

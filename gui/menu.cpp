@@ -60,6 +60,7 @@ juce::PopupMenu Menu::build() const
     menu.addSeparator();
     menu.addItem (showInfo, "Plugin/DAW Info...");
     menu.addItem (savePresetItem, "Save Preset...");
+    addEditItems (menu);
     return menu;
 }
 
@@ -97,7 +98,7 @@ void Menu::handleChoice (int itemId)
         case showAbout: editor.about.toFront (true); break;
         case showInfo: showInformation(); break;
         case savePresetItem: savePreset(); break;
-        default: break; // dismissed
+        default: handleEditChoice (itemId); break;
     }
 }
 

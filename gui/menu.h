@@ -28,7 +28,12 @@ public:
         openManual = 13,
         showAbout = 14,
         showInfo = 15,
-        savePresetItem = 16
+        savePresetItem = 16,
+        loadPresetItem = 17,
+        undoItem = 18,
+        redoItem = 19,
+        copyAToB = 20,
+        copyBToA = 21
     };
 
     explicit Menu (BaseEditor& owner);
@@ -44,6 +49,7 @@ public:
     void saveSettings();
     void loadSettings();
     void savePreset();
+    void loadPreset();
 
     static juce::String defaultSettingsPath();
 
@@ -55,6 +61,9 @@ public:
     juce::String settingsPath;
 
 private:
+    // Loading presets, undo and A/B (menu_edit_items.cpp).
+    void addEditItems (juce::PopupMenu& menu) const;
+    void handleEditChoice (int itemId);
     void openManualPage();
     void showInformation();
 

@@ -4,6 +4,7 @@
 #include "base_processor.h"
 #include "panel_palette.h"
 #include "product_info.h"
+#include "user_presets.h"
 
 namespace Quill
 {
@@ -47,6 +48,11 @@ PresetBarLook::PresetBarLook()
     setColour (juce::PopupMenu::textColourId, Palette::ink);
     setColour (juce::PopupMenu::highlightedBackgroundColourId, Palette::accent.withAlpha (0.35f));
     setColour (juce::PopupMenu::highlightedTextColourId, Palette::ink);
+}
+
+void PresetBarLook::drawPlate (juce::Graphics& g, juce::Rectangle<float> plate)
+{
+    Quill::drawPlate (g, plate);
 }
 
 juce::Rectangle<int> PresetBarLook::textArea (juce::Rectangle<int> box)
@@ -101,19 +107,56 @@ PresetManager::PresetManager (BaseProcessor& owner)
 {
     presetBox.setLookAndFeel (&look);
     presetBox.setTextWhenNothingSelected ("No preset Selected");
+    addPrograms();
+    // The processor outlives the editor: a reopened editor shows the preset picked here.
+    if (processor.presetPickedInEditor.isNotEmpty())
+        presetBox.setText (processor.presetPickedInEditor, juce::dontSendNotification);
+    presetBox.onChange = [this] { chosen(); };
+    // Read when the list opens, so that a preset saved in another instance shows.
+    presetBox.onOpen = [this] { refill(); };
+    addAndMakeVisible (presetBox);
+}
+
+void PresetManager::addPrograms()
+{
     for (int i = 0; i < processor.getNumPrograms(); ++i)
         presetBox.addItem (shownName (processor.presets[(size_t) i].name), processor.presets[(size_t) i].index + 1);
-    // The processor outlives the editor: a reopened editor shows the program picked here.
-    presetBox.setSelectedItemIndex (processor.programPickedInEditor, juce::dontSendNotification);
-    presetBox.onChange = [this]
+}
+
+void PresetManager::refill()
+{
+    const auto shownText = presetBox.getText();
+    presetBox.clear (juce::dontSendNotification);
+    addPrograms();
+    listings = UserPresets::listingsIn (UserPresets::defaultFolder());
+    if (! listings.isEmpty())
+        presetBox.addSectionHeading ("Your presets");
+    for (int i = 0; i < listings.size(); ++i)
+        presetBox.addItem (UserPresets::shownName (listings[i]), firstListingId + i);
+    // Selects the item of that name again, if it is still there.
+    if (shownText.isNotEmpty())
+        presetBox.setText (shownText, juce::dontSendNotification);
+}
+
+void PresetManager::chosen()
+{
+    processor.presetPickedInEditor = presetBox.getText();
+    const int id = presetBox.getSelectedId();
+    if (id >= firstListingId)
     {
-        // The guard is against a host's automatic program change after loading, never
-        // against the user's own choice.
-        processor.clearProgramGuards();
-        processor.programPickedInEditor = presetBox.getSelectedItemIndex();
-        processor.setCurrentProgram (presetBox.getSelectedItemIndex());
-    };
-    addAndMakeVisible (presetBox);
+        if (auto* editor = getParentComponent())
+            UserPresets::tell (*editor, UserPresets::load (processor, listings[id - firstListingId]));
+        return;
+    }
+    // JUCE gives -1 when the shown text is no item's: the first program.
+    UserPresets::chooseProgram (processor, presetBox.getSelectedItemIndex());
+}
+
+void PresetBox::showPopup()
+{
+    if (onOpen)
+        onOpen();
+    juce::ComboBox::showPopup();
 }
 
 PresetManager::~PresetManager()

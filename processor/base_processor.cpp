@@ -2,12 +2,14 @@
 
 #include "juce_compat.h"
 #include "product_description.h"
+#include "undo_history.h"
 
 namespace Quill
 {
 BaseProcessor::BaseProcessor (const BusesProperties& buses)
     : juce::AudioProcessor (buses)
     , parameterState (*this, nullptr)
+    , undoHistory (std::make_unique<UndoHistory> (*this))
 {
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ab_slots.h"
 #include "base_dsp.h"
 #include "preset.h"
 
@@ -11,6 +12,8 @@
 
 namespace Quill
 {
+class UndoHistory;
+
 // The framework's audio processor: owns the DSP object, the parameters, the factory
 // programs and the state chunk. It never touches samples itself: per block it forwards
 // changed parameter values to the DSP and then hands it the whole buffer.
@@ -106,10 +109,15 @@ public:
     std::array<Preset, maxPrograms> presets;
     int numPrograms = 0;
     int currentProgram = 0;
-    int programPickedInEditor = -1; // in the editor's preset bar, last; -1 for none. Message thread.
+    juce::String presetPickedInEditor; // the name the editor's preset bar showed last, if any. Message thread.
     std::unique_ptr<BaseDsp> dsp;
     juce::AudioProcessorValueTreeState parameterState;
     std::array<juce::String, maxParameters> parameterIds;
+    // The editor's two settings and its undo history: kept here so that they outlive the
+    // editor's window. Message thread.
+    ABSlots abSlots;
+    juce::ValueTree pendingSlots; // read from a state while it is being restored
+    std::unique_ptr<UndoHistory> undoHistory;
     std::atomic<double> lastSampleRate { 0.0 };
     std::atomic<int> lastBlockSize { 0 };
     std::atomic<int> lastNumInputChannels { 0 };

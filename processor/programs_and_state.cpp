@@ -1,6 +1,7 @@
 #include "base_processor.h"
 
 #include "state_chunk.h"
+#include "undo_history.h"
 
 #include <cmath>
 
@@ -103,7 +104,9 @@ void BaseProcessor::changeProgramName (int, const juce::String&) {}
 void BaseProcessor::getStateInformation (juce::MemoryBlock& destination)
 {
     // copyState flushes the parameter values into the tree under its lock.
-    if (const auto xml = parameterState.copyState().createXml())
+    auto state = parameterState.copyState();
+    AB::writeToState (*this, state);
+    if (const auto xml = state.createXml())
         copyXmlToBinary (*xml, destination);
 }
 
@@ -115,8 +118,12 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (! xml->getTagName().equalsIgnoreCase (parameterState.state.getType().toString()))
         return;
     auto restored = juce::ValueTree::fromXml (*xml);
+    AB::takeFromState (*this, restored);
     prepareRestoredState (restored);
     parameterState.replaceState (restored);
+    AB::finishRestore (*this);
+    // Steps from before the restore would set values of another project.
+    undoHistory->clear();
     restoreGuardEndMs = juce::Time::getMillisecondCounterHiRes() + restoreGuardMs;
     deferredProgram.index = -1;
     reportValuesToLv2Host();

@@ -1,6 +1,7 @@
 #include "host_session.h"
 
 #include "parameter_settings.h"
+#include "preset_listing_reader.h"
 #include "render_error.h"
 
 namespace Quill::Render
@@ -26,6 +27,21 @@ namespace
                                 .toStdString());
     }
 
+    // A listing saved from the editor, named by its path: set as --set-raw sets values.
+    void applyListing (BaseProcessor& processor, const juce::String& path)
+    {
+        const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
+        const auto reading = PresetListing::read (file, processor);
+        if (! reading.usable())
+            throw BadInput (("--preset: " + reading.failure + ": " + path).toStdString());
+        for (const auto& value : reading.values)
+            if (auto* parameter = processor.parameterState.getParameter (value.id))
+            {
+                parameter->setValue (value.normalised);
+                parameter->sendValueChangedMessageToListeners (value.normalised);
+            }
+    }
+
     template <typename Sample>
     void processEmpty (juce::AudioProcessor& processor, int channels)
     {
@@ -44,6 +60,11 @@ void processEmptyBlock (BaseProcessor& processor, const PlaybackFormat& format)
         processEmpty<float> (processor, channels);
 }
 
+bool namesListing (const juce::String& preset)
+{
+    return preset.containsAnyOf ("/\\") || preset.endsWithIgnoreCase (".h");
+}
+
 int prepareAsHost (BaseProcessor& processor, const PlaybackFormat& format, const juce::String& preset,
                    const std::vector<ParameterSetting>& settings)
 {
@@ -58,7 +79,9 @@ int prepareAsHost (BaseProcessor& processor, const PlaybackFormat& format, const
     // loading (it protects a restored project); a host has been running blocks by the
     // time its user picks a program.
     processEmptyBlock (processor, format);
-    if (preset.isNotEmpty())
+    if (namesListing (preset))
+        applyListing (processor, preset);
+    else if (preset.isNotEmpty())
         processor.setCurrentProgram (findProgram (processor, preset));
     const auto parameters = inputParameters (processor);
     std::vector<float> programValues (parameters.size());

@@ -22,6 +22,10 @@ struct PlaybackFormat
 // playback. Returns how many parameters the settings changed from the program's values
 // (a setting to the value a parameter has already, or a second setting of one parameter,
 // adds none). Throws BadInput for an unsupported layout, program or setting.
+// `preset` is a factory program's name or index, or the path of a listing saved from the
+// editor: a name with a folder separator, or one ending in ".h".
+bool namesListing (const juce::String& preset);
+
 int prepareAsHost (BaseProcessor& processor, const PlaybackFormat& format, const juce::String& preset,
                    const std::vector<ParameterSetting>& settings);
 

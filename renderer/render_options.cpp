@@ -166,7 +166,8 @@ options:
   --sidechain SC        key the compressor from SC (1 or 2 channels, same sample rate as IN;
                         padded with silence or cut to IN's length). The compressor listens
                         to it when its "Ext SC" parameter is On.
-  --preset NAME|INDEX   start from a factory program (see --list-presets)
+  --preset NAME|INDEX   start from a factory program (see --list-presets), or
+                        from a preset saved in the editor, by its path (FILE.h)
   --set "Name=Value"    set a parameter from the text the host shows, e.g.
                         "Threshold=-20 dB", "Ratio=4:1", "SC Low Freq=Off", "Detector=RMS";
                         a number is read in the unit typed after it (ms or s, Hz or kHz,

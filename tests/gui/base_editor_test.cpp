@@ -30,6 +30,7 @@ TEST_F (BaseEditorTest, WindowPictureAndFooter)
     EXPECT_EQ (editor.bannerButton.getBounds(), juce::Rectangle<int> (2, 282, 171, 27));
     EXPECT_EQ (editor.settingsButton.getBounds(), juce::Rectangle<int> (1234, 281, 23, 27));
     EXPECT_EQ (editor.presetManager.getBounds(), juce::Rectangle<int> (780, 281, 120, 20));
+    EXPECT_EQ (editor.editFooter.getBounds(), juce::Rectangle<int> (570, 281, 198, 20));
     EXPECT_EQ (editor.about.getBounds(), juce::Rectangle<int> (0, 0, 1280, 280));
     EXPECT_EQ (editor.aboutButton.getBounds(), juce::Rectangle<int> (115, 105, 75, 75));
     EXPECT_TRUE (editor.isOpaque());
@@ -39,7 +40,7 @@ TEST_F (BaseEditorTest, WindowPictureAndFooter)
     EXPECT_EQ (editor.getIndexOfChildComponent (&editor.background), 1);
 
     const auto shot = editor.createComponentSnapshot (editor.getLocalBounds());
-    EXPECT_EQ (shot.getPixelAt (600, 300), juce::Colours::black) << "the footer is black";
+    EXPECT_EQ (shot.getPixelAt (400, 300), juce::Colours::black) << "the footer is black";
 }
 
 TEST_F (BaseEditorTest, KnobsAndTogglesAnswerWithTheirParameter)

@@ -162,7 +162,8 @@ TEST (CorvaneEditor, EveryControlSitsOnThePanel)
     const juce::Rectangle<int> panel (0, 0, 1280, 280);
     for (auto* child : editor.getChildren())
     {
-        if (child != &editor.presetManager && child != &editor.bannerButton && child != &editor.settingsButton)
+        if (child != &editor.presetManager && child != &editor.editFooter && child != &editor.bannerButton
+            && child != &editor.settingsButton)
         {
             EXPECT_TRUE (panel.contains (child->getBounds()))
                 << child->getComponentID() << " " << child->getBounds().toString();

@@ -94,10 +94,12 @@ TEST_F (MenuSettings, MenuLayout)
 {
     menu().loadSettings();
     EXPECT_EQ (itemsOf (menu().build(), false),
-               juce::StringArray ({ "Knob Mode", "Linear", "Circular", "Knob Sensitivity", "Normal", "Medium", "Low",
-                                    "GUI Size", "XS (80%)", "S (90%)", "M (100%)", "L (110%)", "XL (150%)",
-                                    "XXL (200%)", "Check for Updates...", "Open Manual...", "About...",
-                                    "Plugin/DAW Info...", "Save Preset..." }));
+               juce::StringArray (
+                   { "Knob Mode",      "Linear",   "Circular",           "Knob Sensitivity", "Normal",
+                     "Medium",         "Low",      "GUI Size",           "XS (80%)",         "S (90%)",
+                     "M (100%)",       "L (110%)", "XL (150%)",          "XXL (200%)",       "Check for Updates...",
+                     "Open Manual...", "About...", "Plugin/DAW Info...", "Save Preset...",   "Load Preset...",
+                     "Undo",           "Redo",     "Copy A to B",        "Copy B to A" }));
     EXPECT_EQ (itemsOf (menu().build(), true), juce::StringArray ({ "Linear", "Normal", "M (100%)" }));
 }
 

@@ -2,6 +2,7 @@
 #include "corvane_processor.h"
 #include "host_session.h"
 #include "parameter_settings.h"
+#include "render_error.h"
 
 #include <gtest/gtest.h>
 
@@ -69,5 +70,47 @@ TEST (HostSession, BusesFollowTheFiles)
         EXPECT_EQ (processor.lastNumInputChannels.load(), ins);
         EXPECT_EQ (processor.dsp->numInputChannels, ins);
     }
+}
+} // namespace Quill::Render
+
+namespace Quill::Render
+{
+// A listing saved from the editor renders as the same values given with --set-raw; one
+// the renderer cannot use is refused with the reason.
+TEST (HostSession, AListingByItsPathSetsItsValuesAsRawSettings)
+{
+    const auto dir = juce::File::createTempFile ("listing");
+    dir.createDirectory();
+    const auto listing = dir.getChildFile ("Vocal gentle.h");
+    listing.replaceWithText ("Preset for Corvane\r\n\r\nAttack: 0.25\r\nDetector: 2\r\nMix: 1e-05\r\nExt SC: 1 On\r\n");
+    dir.getChildFile ("other.h").replaceWithText ("Preset for Something Else\r\n\r\nAttack: 0.25\r\n");
+
+    CorvaneProcessor fromListing, fromSettings;
+    prepareAsHost (fromListing, PlaybackFormat(), listing.getFullPathName(), {});
+    prepareAsHost (
+        fromSettings, PlaybackFormat(), {},
+        { { "Attack", "0.25", true }, { "Detector", "2", true }, { "Mix", "1e-05", true }, { "Ext SC", "1", true } });
+    const auto a = inputParameters (fromListing), b = inputParameters (fromSettings);
+    for (size_t k = 0; k < a.size(); ++k)
+        EXPECT_EQ (a[k]->getValue(), b[k]->getValue()) << a[k]->getName (64);
+    EXPECT_EQ (findParameter (fromListing, "Detector").getCurrentValueAsText(), "Vintage");
+
+    for (const auto& [path, reason] : { std::pair { dir.getChildFile ("other.h").getFullPathName(), "first line" },
+                                        std::pair { dir.getChildFile ("missing.h").getFullPathName(), "no file" },
+                                        std::pair { juce::String ("./Vocal gentle"), "no file" } })
+    {
+        CorvaneProcessor processor;
+        try
+        {
+            prepareAsHost (processor, PlaybackFormat(), path, {});
+            ADD_FAILURE() << path << " was accepted";
+        }
+        catch (const BadInput& e)
+        {
+            EXPECT_TRUE (juce::String (e.what()).contains (reason)) << e.what();
+        }
+    }
+    EXPECT_FALSE (namesListing ("Bass Ducker SC"));
+    dir.deleteRecursively();
 }
 } // namespace Quill::Render

@@ -14,7 +14,7 @@ menus() { for w in $(xdotool search --onlyvisible --name '^menu$' 2>/dev/null); 
 
 # Picks row ROW (0 "XS (80%)" ... 5 "XXL (200%)") of the menu's "GUI Size" submenu, with
 # the menu opened by a right-click at the top middle of WINDOW's panel. Rows are found
-# from the menus' own sizes: at 100 % the main menu is 206 pixels high with rows of 22,
+# from the menus' own sizes: at 100 % the main menu is 330 pixels high with rows of 22,
 # "GUI Size" third; the submenu is 140 high, six rows of 22 between borders of 4.
 pick_gui_size() {
     local window=$1 row=$2 px py pw ph mx my mw mh sx sy sw sh
@@ -23,7 +23,7 @@ pick_gui_size() {
     xdotool mousedown 3; sleep 0.1; xdotool mouseup 3
     wait_for '[ "$(menus | wc -l)" -ge 1 ]' || { echo "no menu opened"; return 1; }
     read -r mx my mw mh < <(menus | head -1)
-    xdotool mousemove $((mx + mw / 4)) $((my + mh * 61 / 206)); sleep 0.2
+    xdotool mousemove $((mx + mw / 4)) $((my + mh * 61 / 330)); sleep 0.2
     wait_for '[ "$(menus | wc -l)" -ge 2 ]' || { echo "no GUI Size submenu opened"; return 1; }
     read -r sx sy sw sh < <(menus | tail -1)
     xdotool mousemove $((sx + sw / 4)) $((sy + sh * (4 + 22 * row + 11) / 140)); sleep 0.2
