@@ -90,6 +90,11 @@ bool UndoHistory::isInputParameter (int hostIndex) const
     const auto& parameters = processor.getParameters();
     if (hostIndex < 0 || hostIndex >= parameters.size())
         return false;
+    // The host meters come here from the audio thread every block: told apart first, by
+    // their addresses, with nothing that locks or allocates.
+    for (int m = 0; m < processor.numHostMeters; ++m)
+        if (processor.hostMeters[(size_t) m] == parameters[hostIndex])
+            return false;
     const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameters[hostIndex]);
     if (ranged == nullptr)
         return false;
@@ -101,14 +106,15 @@ bool UndoHistory::isInputParameter (int hostIndex) const
 
 void UndoHistory::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index)
 {
-    // Checked first: the audio thread comes here for every block's host meters.
-    if (juce::MessageManager::existsAndIsCurrentThread() && isInputParameter (index))
+    // The parameter first: the audio thread comes here for every block's host meters, and
+    // asking which thread this is takes a lock.
+    if (isInputParameter (index) && juce::MessageManager::existsAndIsCurrentThread())
         beginEdit();
 }
 
 void UndoHistory::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index)
 {
-    if (juce::MessageManager::existsAndIsCurrentThread() && isInputParameter (index))
+    if (isInputParameter (index) && juce::MessageManager::existsAndIsCurrentThread())
         endEdit();
 }
 } // namespace Quill
