@@ -109,16 +109,22 @@ void BaseProcessor::getStateInformation (juce::MemoryBlock& destination)
 
 void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    restoreState (data, sizeInBytes);
+}
+
+bool BaseProcessor::restoreState (const void* data, int sizeInBytes)
+{
     const auto xml = readXmlChunk (data, sizeInBytes);
     if (xml == nullptr)
-        return;
+        return false;
     if (! xml->getTagName().equalsIgnoreCase (parameterState.state.getType().toString()))
-        return;
+        return false;
     auto restored = juce::ValueTree::fromXml (*xml);
     prepareRestoredState (restored);
     parameterState.replaceState (restored);
     restoreGuardEndMs = juce::Time::getMillisecondCounterHiRes() + restoreGuardMs;
     deferredProgram.index = -1;
+    return true;
 }
 
 void BaseProcessor::prepareRestoredState (juce::ValueTree& restored)
