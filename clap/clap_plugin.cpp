@@ -13,6 +13,7 @@ ClapPlugin::ClapPlugin (const clap_host* hostIn, const clap_plugin_descriptor* d
 
 ClapPlugin::~ClapPlugin()
 {
+    editorWindow.reset();
     if (processor != nullptr)
         processor->removeListener (this);
     processor.reset();
@@ -34,6 +35,15 @@ bool ClapPlugin::init()
         return false;
     processor->addListener (this);
     return true;
+}
+
+bool ClapPlugin::createGui()
+{
+    if (! isMainThread())
+        return false;
+    if (editorWindow == nullptr)
+        editorWindow = std::make_unique<ClapGui> (*processor, host);
+    return editorWindow->create();
 }
 
 bool ClapPlugin::isMainThread() const

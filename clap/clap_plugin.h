@@ -2,6 +2,7 @@
 
 #include "base_processor.h"
 #include "clap_event_loop.h"
+#include "clap_gui.h"
 #include "clap_output_events.h"
 
 #include <clap/clap.h>
@@ -55,6 +56,11 @@ public:
     bool saveState (const clap_ostream* stream);
     bool loadState (const clap_istream* stream);
     void setOffline (bool offline);
+
+    // The editor (clap_gui.cpp), on the main thread.
+    bool createGui();
+    void destroyGui() { editorWindow.reset(); }
+    ClapGui* gui() const { return editorWindow.get(); }
 
     void onFd (int fd) { eventLoop->onFd (fd); }
     void onTimer (clap_id timer) { eventLoop->onTimer (timer); }
@@ -112,5 +118,6 @@ private:
     std::atomic<std::thread::id> audioThread {};
     bool applyingOnMainThread = false;
     ClapOutputEvents editorEvents;
+    std::unique_ptr<ClapGui> editorWindow;
 };
 } // namespace Quill
