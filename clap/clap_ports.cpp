@@ -13,9 +13,12 @@ namespace
         sideChainId
     };
 
+    // JUCE's canonical set of no channels came out non-empty on aarch64: the disabled set
+    // is asked for by name.
     juce::AudioChannelSet channelSet (int channels)
     {
-        return juce::AudioChannelSet::canonicalChannelSet (channels);
+        return channels == 0 ? juce::AudioChannelSet::disabled()
+                             : juce::AudioChannelSet::canonicalChannelSet (channels);
     }
 
     const char* portType (int channels)
