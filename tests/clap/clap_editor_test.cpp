@@ -12,6 +12,8 @@
 #include <functional>
 #include <poll.h>
 #include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // The editor in a window of this host's, on the display DISPLAY names (a virtual one),
 // driven only by the host's loop: JUCE's file descriptors, which the plug-in registers,
@@ -156,5 +158,60 @@ TEST_F (EmbeddedEditor, HostScaleMultipliesTheSize)
     ASSERT_TRUE (gui->get_size (host.plugin, &width, &height));
     EXPECT_EQ (width, (uint32_t) std::lround (1280 * guiScale * 2.0));
     EXPECT_EQ (height, (uint32_t) std::lround (309 * guiScale * 2.0));
+    gui->destroy (host.plugin);
+}
+
+// A GUI size chosen in the editor's own menu reaches the host as a resize request, and
+// the editor's window takes that size: every size the menu offers, in turn.
+TEST_F (EmbeddedEditor, MenuGuiSizesReachTheHost)
+{
+    const char* menuScript = std::getenv ("CORVANE_PANEL_MENU");
+    const char* home = std::getenv ("HOME");
+    if (menuScript == nullptr || guiScale != 1.0)
+        GTEST_SKIP() << "run once, from the stored size 100 %, with CORVANE_PANEL_MENU";
+    ASSERT_TRUE (gui->create (host.plugin, CLAP_WINDOW_API_X11, false));
+    clap_window window { CLAP_WINDOW_API_X11, {} };
+    window.x11 = parent;
+    ASSERT_TRUE (gui->set_parent (host.plugin, &window));
+    ASSERT_TRUE (gui->show (host.plugin));
+    ASSERT_TRUE (runUntil ([&] { return colours (child()) > 50; }));
+
+    const struct
+    {
+        const char* stored;
+        double scale;
+    } sizes[] = { { "xs", 0.8 }, { "s", 0.9 }, { "l", 1.1 }, { "xl", 1.5 }, { "xxl", 2.0 }, { "m", 1.0 } };
+    const int rows[] = { 0, 1, 3, 4, 5, 2 };
+    for (size_t k = 0; k < std::size (sizes); ++k)
+    {
+        SCOPED_TRACE (sizes[k].stored);
+        const std::pair<uint32_t, uint32_t> expected { (uint32_t) std::lround (1280 * sizes[k].scale),
+                                                       (uint32_t) std::lround (309 * sizes[k].scale) };
+        // xdotool drives the menu while this host's loop runs the plug-in.
+        const std::string command = std::string (". '") + menuScript + "'; choose_gui_size "
+            + std::to_string (child().window) + " " + std::to_string (rows[k]) + " '" + home
+            + "/.config/QuillfenAudio/settings.json' " + sizes[k].stored;
+        const pid_t driver = fork();
+        if (driver == 0)
+        {
+            execl ("/bin/bash", "bash", "-c", command.c_str(), (char*) nullptr);
+            _exit (127);
+        }
+        int status = -1;
+        const bool chosen = runUntil ([&] { return waitpid (driver, &status, WNOHANG) == driver; });
+        ASSERT_TRUE (chosen && WIFEXITED (status) && WEXITSTATUS (status) == 0) << "the menu was not driven";
+        EXPECT_TRUE (runUntil ([&] { return ! host.resizeRequests.empty() && host.resizeRequests.back() == expected; }))
+            << "the host was not asked for " << expected.first << " x " << expected.second;
+        uint32_t width = 0, height = 0;
+        gui->get_size (host.plugin, &width, &height);
+        EXPECT_EQ (std::make_pair (width, height), expected);
+        EXPECT_TRUE (runUntil (
+            [&]
+            {
+                const auto shown = child();
+                return (uint32_t) shown.width == expected.first && (uint32_t) shown.height == expected.second;
+            }))
+            << "the editor's window kept its size";
+    }
     gui->destroy (host.plugin);
 }

@@ -56,6 +56,18 @@ const clap_host_timer_support timerSupport {
     },
 };
 
+const clap_host_gui hostGui {
+    [] (const clap_host*) {},
+    [] (const clap_host* h, uint32_t width, uint32_t height)
+    {
+        of (h).resizeRequests.emplace_back (width, height);
+        return true;
+    },
+    [] (const clap_host*) { return true; },
+    [] (const clap_host*) { return true; },
+    [] (const clap_host*, bool) {},
+};
+
 const clap_host_latency latency { [] (const clap_host*) {} };
 const clap_host_state state { [] (const clap_host*) {} };
 const clap_host_log log { [] (const clap_host*, clap_log_severity, const char*) {} };
@@ -72,6 +84,7 @@ const void* hostExtension (const clap_host*, const char* id)
         { CLAP_EXT_POSIX_FD_SUPPORT, &fdSupport },
         { CLAP_EXT_TIMER_SUPPORT, &timerSupport },
         { CLAP_EXT_LATENCY, &latency },
+        { CLAP_EXT_GUI, &hostGui },
         { CLAP_EXT_STATE, &state },
         { CLAP_EXT_LOG, &log },
     };

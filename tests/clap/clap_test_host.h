@@ -42,6 +42,7 @@ public:
     int valueRescans = 0;
     std::vector<int> registeredFds;
     std::vector<clap_id> timers;
+    std::vector<std::pair<uint32_t, uint32_t>> resizeRequests;
     bool inProcess = false;
     std::thread::id mainThread = std::this_thread::get_id();
 
