@@ -100,6 +100,28 @@ struct EmbeddedEditor : testing::Test
         return found;
     }
 
+    // The window's picture as a binary PPM file, for comparing with another.
+    void savePicture (const Child& shown, const char* path)
+    {
+        XImage* image = XGetImage (display, shown.window, 0, 0, (unsigned) shown.width, (unsigned) shown.height,
+                                   AllPlanes, ZPixmap);
+        ASSERT_NE (image, nullptr);
+        FILE* file = std::fopen (path, "wb");
+        ASSERT_NE (file, nullptr);
+        std::fprintf (file, "P6\n%d %d\n255\n", shown.width, shown.height);
+        for (int y = 0; y < shown.height; ++y)
+            for (int x = 0; x < shown.width; ++x)
+            {
+                const unsigned long pixel = XGetPixel (image, x, y);
+                const unsigned char rgb[] = { (unsigned char) ((pixel & image->red_mask) >> 16),
+                                              (unsigned char) ((pixel & image->green_mask) >> 8),
+                                              (unsigned char) (pixel & image->blue_mask) };
+                std::fwrite (rgb, 1, 3, file);
+            }
+        std::fclose (file);
+        XDestroyImage (image);
+    }
+
     // Distinct colours in the window's picture: a painted panel has many.
     size_t colours (const Child& shown)
     {
@@ -140,6 +162,8 @@ TEST_F (EmbeddedEditor, CreateShowHideAndDestroyInTheHostsWindow)
     EXPECT_EQ ((uint32_t) shown.width, width);
     EXPECT_EQ ((uint32_t) shown.height, height);
     EXPECT_TRUE (runUntil ([&] { return colours (child()) > 50; })) << "the editor was never painted";
+    if (const char* path = std::getenv ("CORVANE_CLAP_SCREENSHOT"))
+        savePicture (child(), path);
 
     ASSERT_TRUE (gui->hide (host.plugin));
     EXPECT_TRUE (runUntil ([&] { return ! child().viewable; })) << "the editor never hid";
