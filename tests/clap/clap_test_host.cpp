@@ -1,8 +1,9 @@
 #include "clap_test_host.h"
 
+#include "clap_bundle.h"
+
 #include <algorithm>
 #include <cstring>
-#include <dlfcn.h>
 
 namespace
 {
@@ -107,13 +108,10 @@ ClapTestHost::ClapTestHost (const std::string& bundlePath)
              [] (const clap_host*) {},
              [] (const clap_host*) {},
              [] (const clap_host*) {} };
-    module = dlopen (bundlePath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    module = openBundle (bundlePath, error);
     if (module == nullptr)
-    {
-        error = dlerror();
         return;
-    }
-    entry = static_cast<const clap_plugin_entry*> (dlsym (module, "clap_entry"));
+    entry = static_cast<const clap_plugin_entry*> (bundleSymbol (module, "clap_entry"));
     if (entry == nullptr || ! clap_version_is_compatible (entry->clap_version) || ! entry->init (bundlePath.c_str()))
     {
         error = "no usable clap_entry";
