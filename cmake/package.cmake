@@ -42,7 +42,7 @@ foreach(source packaging/corvane.1 packaging/corvane-render.1 packaging/changelo
     list(APPEND corvane_compressed "${output}")
 endforeach()
 add_custom_target(corvane_package_files DEPENDS "${corvane_manual_pdf}" ${corvane_compressed}
-    Corvane_VST3 Corvane_LV2 Corvane_Standalone corvane-render)
+    Corvane_VST3 Corvane_LV2 Corvane_CLAP Corvane_Standalone corvane-render)
 
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -51,6 +51,7 @@ install(DIRECTORY "$<GENEX_EVAL:$<TARGET_PROPERTY:Corvane_VST3,JUCE_PLUGIN_ARTEF
     DESTINATION "${CMAKE_INSTALL_LIBDIR}/vst3" USE_SOURCE_PERMISSIONS)
 install(DIRECTORY "$<GENEX_EVAL:$<TARGET_PROPERTY:Corvane_LV2,JUCE_PLUGIN_ARTEFACT_FILE>>"
     DESTINATION "${CMAKE_INSTALL_LIBDIR}/lv2" USE_SOURCE_PERMISSIONS)
+install(FILES "$<TARGET_FILE:Corvane_CLAP>" DESTINATION "${CMAKE_INSTALL_LIBDIR}/clap")
 install(PROGRAMS "$<TARGET_FILE:Corvane_Standalone>" DESTINATION "${CMAKE_INSTALL_BINDIR}"
     RENAME "${CORVANE_PACKAGE_NAME}")
 install(TARGETS corvane-render RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
@@ -66,7 +67,7 @@ install(FILES "${corvane_manual_pdf}" packaging/copyright "${corvane_package_dir
 # install(PROGRAMS) copy them as built.
 install(CODE "
     set(root \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
-    file(GLOB_RECURSE plugins \"\${root}/${CMAKE_INSTALL_LIBDIR}/*.so\")
+    file(GLOB_RECURSE plugins \"\${root}/${CMAKE_INSTALL_LIBDIR}/*.so\" \"\${root}/${CMAKE_INSTALL_LIBDIR}/*.clap\")
     foreach(file \${plugins})
         execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note --strip-unneeded \"\${file}\" COMMAND_ERROR_IS_FATAL ANY)
     endforeach()
@@ -79,12 +80,12 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME "${CORVANE_PACKAGE_NAME}")
 set(CPACK_PACKAGE_VENDOR "Quillfen Audio")
 set(CPACK_PACKAGE_CONTACT "Quillfen Audio <support@quillfen.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "feed-forward dynamics compressor (VST3, LV2, standalone)")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "feed-forward dynamics compressor (VST3, LV2, CLAP, standalone)")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Corvane is a feed-forward dynamics compressor with four level detectors
 (Hilbert, Peak, Vintage, RMS), side-chain filters and an external side-chain
 input, a soft or hard knee, make-up gain, dry/wet mix and a needle meter.
 .
-This package holds the VST3 and LV2 plug-ins, the standalone application,
+This package holds the VST3, LV2 and CLAP plug-ins, the standalone application,
 corvane-render (which runs the compressor over audio files from the command
 line) and the user manual.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

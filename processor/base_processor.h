@@ -51,6 +51,9 @@ public:
     void changeProgramName (int index, const juce::String& newName) override;
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
+    // setStateInformation, telling whether the chunk passed its checks (nothing changes
+    // where it did not), for formats that report that to the host.
+    bool restoreState (const void* data, int sizeInBytes);
 
     //==============================================================================
     virtual void createParameters() = 0;

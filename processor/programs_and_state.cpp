@@ -112,11 +112,16 @@ void BaseProcessor::getStateInformation (juce::MemoryBlock& destination)
 
 void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    restoreState (data, sizeInBytes);
+}
+
+bool BaseProcessor::restoreState (const void* data, int sizeInBytes)
+{
     const auto xml = readXmlChunk (data, sizeInBytes);
     if (xml == nullptr)
-        return;
+        return false;
     if (! xml->getTagName().equalsIgnoreCase (parameterState.state.getType().toString()))
-        return;
+        return false;
     auto restored = juce::ValueTree::fromXml (*xml);
     AB::takeFromState (*this, restored);
     prepareRestoredState (restored);
@@ -127,6 +132,7 @@ void BaseProcessor::setStateInformation (const void* data, int sizeInBytes)
     restoreGuardEndMs = juce::Time::getMillisecondCounterHiRes() + restoreGuardMs;
     deferredProgram.index = -1;
     reportValuesToLv2Host();
+    return true;
 }
 
 void BaseProcessor::prepareRestoredState (juce::ValueTree& restored)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The main job: installs what is missing, builds the plug-in in every format and
-# installs it for this user with the Debian package's names: the plug-ins into ~/.vst3
-# and ~/.lv2, `corvane` (the standalone application) and `corvane-render` into
+# installs it for this user with the Debian package's names: the plug-ins into ~/.vst3,
+# ~/.lv2 and ~/.clap, `corvane` (the standalone application) and `corvane-render` into
 # ~/.local/bin, their manual pages under ~/.local/share/man and the desktop entry and
 # icon under ~/.local/share. Then renders the demo (tools/demo.sh).
 set -euo pipefail
@@ -24,6 +24,7 @@ install_file() {
 }
 install_bundle "$artefacts/VST3/Corvane.vst3" "$HOME/.vst3"
 install_bundle "$artefacts/LV2/Corvane.lv2" "$HOME/.lv2"
+install_file "$artefacts/CLAP/Corvane.clap" "$HOME/.clap/Corvane.clap"
 install_file "$artefacts/Standalone/Corvane" "$HOME/.local/bin/corvane" 755
 install_file "$build/renderer/corvane-render" "$HOME/.local/bin/corvane-render" 755
 for page in corvane.1 corvane-render.1; do

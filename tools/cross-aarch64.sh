@@ -4,7 +4,7 @@
 #
 #   tools/cross-aarch64.sh --dsp   the JUCE-free DSP and its tests (build-aarch64-dsp/)
 #   tools/cross-aarch64.sh         the DSP, its tests and benchmark, the processor tests, the
-#                                  renderer and the VST3 and LV2 bundles (build-aarch64/);
+#                                  renderer and the VST3, LV2 and CLAP bundles (build-aarch64/);
 #                                  runs the DSP and processor tests, compares a render of
 #                                  the demo's side-chained bass with the x86-64 render in
 #                                  build/ and the LV2 description with the x86-64 one. CI
@@ -37,10 +37,11 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_TOOLCHA
     -DJUCE_DIR="$juce_config" -DCORVANE_BUILD_BENCHMARKS=ON -DCORVANE_JUCE_MODULE_OPTIONS=-O1 \
     -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST
 cmake --build "$build" --parallel "$(nproc)" --target dsp_tests dsp_bench processor_tests corvane-render Corvane_VST3 \
-    Corvane_LV2
+    Corvane_LV2 Corvane_CLAP clap_plugin_tests
 lv2="product/Corvane_artefacts/Release/LV2/Corvane.lv2"
 for built in tests/dsp/dsp_tests bench/dsp_bench tests/processor/processor_tests renderer/corvane-render \
-    product/Corvane_artefacts/Release/VST3/Corvane.vst3/Contents/aarch64-linux/Corvane.so "$lv2/libCorvane.so"; do
+    product/Corvane_artefacts/Release/VST3/Corvane.vst3/Contents/aarch64-linux/Corvane.so "$lv2/libCorvane.so" \
+    product/Corvane_artefacts/Release/CLAP/Corvane.clap tests/clap/clap_plugin_tests; do
     file -L "$build/$built" | grep -q "ARM aarch64" || { echo "not built for aarch64: $built"; exit 1; }
 done
 # JUCE's helper wrote the LV2 description from the aarch64 plug-in under qemu: it must
@@ -60,7 +61,10 @@ processor_tests=$!
 status=0
 wait "$dsp_tests" || status=1
 wait "$processor_tests" || status=1
-cat "$work/dsp_tests.log" "$work/processor_tests.log"
+# The CLAP test host on the aarch64 bundle.
+CORVANE_CLAP_BUNDLE="$build/product/Corvane_artefacts/Release/CLAP/Corvane.clap" \
+    run "$build/tests/clap/clap_plugin_tests" --gtest_brief=1 >"$work/clap_plugin_tests.log" 2>&1 || status=1
+cat "$work/dsp_tests.log" "$work/processor_tests.log" "$work/clap_plugin_tests.log"
 [ "$status" = 0 ]
 "$native/renderer/corvane-demo-synth" "$work" >/dev/null
 render() {

@@ -29,7 +29,7 @@ import hashlib, json, os, re, sys
 database, root, db, shared_key, cache = sys.argv[1:6]
 # Everything we own: the framework, the product, the renderer, the build steps of the
 # packages and of the artwork, and the tests, tools and benchmarks.
-ours = ("processor/", "gui/", "dsp/", "product/", "renderer/", "resources/", "packaging/", "tests/", "tools/",
+ours = ("processor/", "gui/", "clap/", "dsp/", "product/", "renderer/", "resources/", "packaging/", "tests/", "tools/",
         "bench/", "fuzz/")
 # A batch of a unity build (cmake/juce.cmake) is checked whole, with findings reported in
 # the files it includes: JUCE's headers, most of a unit's checking time, are then parsed

@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Runs what the package installed, from its installed paths (tools/package-test.sh
 # calls this between dpkg -i and dpkg -r): jalv, the LV2 validator, the host tests
-# (on JUCE's hosting and our own) and the renderer, and opens the standalone application
-# on a virtual display.
+# (on JUCE's hosting and our own), the CLAP test host and qtractor's scanner, and the
+# renderer, and opens the standalone application on a virtual display.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
-vst3=/usr/lib/vst3/Corvane.vst3 lv2=/usr/lib/lv2/Corvane.lv2
+vst3=/usr/lib/vst3/Corvane.vst3 lv2=/usr/lib/lv2/Corvane.lv2 clap=/usr/lib/clap/Corvane.clap
 
-for path in "$vst3" "$lv2/manifest.ttl" /usr/bin/corvane /usr/bin/corvane-render \
+for path in "$vst3" "$lv2/manifest.ttl" "$clap" /usr/bin/corvane /usr/bin/corvane-render \
     /usr/share/applications/corvane.desktop /usr/share/icons/hicolor/256x256/apps/corvane.png \
     /usr/share/man/man1/corvane.1.gz /usr/share/man/man1/corvane-render.1.gz \
     /usr/share/doc/corvane/Corvane.pdf /usr/share/doc/corvane/copyright; do
@@ -35,6 +35,11 @@ for name in vst3_host_tests lv2_host_tests; do
     [ -n "$tests" ] || { echo "no $name in $build: build them first"; exit 1; }
     CORVANE_HOSTED_VST3="$vst3" CORVANE_HOSTED_LV2="$lv2" "$tests" --gtest_brief=1
 done
+echo "== the CLAP"
+clap_tests=$(find "$build/tests/clap" -type f -name clap_plugin_tests -perm -u+x | head -n 1)
+[ -n "$clap_tests" ] || { echo "no CLAP tests in $build: build them first"; exit 1; }
+CORVANE_CLAP_BUNDLE="$clap" "$clap_tests" --gtest_brief=1
+"$root/tests/clap/qtractor_scans_clap.sh" "$clap"
 
 echo "== corvane-render"
 /usr/bin/corvane-render --list-presets | head -n 3
