@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <poll.h>
 #include <set>
 #include <sys/wait.h>
@@ -57,12 +58,26 @@ struct EmbeddedEditor : testing::Test
         }
     }
 
+    // Audio through the plug-in between the loop's turns, as a host plays while it shows the
+    // editor (whose panel shows a plug-in that processes nothing as switched off).
+    std::unique_ptr<TestProcessing> playing;
+    std::vector<std::vector<float>> block, noSideChain;
+
+    void play()
+    {
+        playing = std::make_unique<TestProcessing> (host, 2, 0, 256, 48000.0);
+        ASSERT_TRUE (playing->active);
+        block.assign (2, std::vector<float> (256, 0.0f));
+    }
+
     // Runs the host's loop until `done` holds, for at most ten seconds.
     bool runUntil (const std::function<bool()>& done)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
         while (std::chrono::steady_clock::now() < end)
         {
+            if (playing != nullptr)
+                playing->run (block, noSideChain, TestEventList().events());
             if (done())
                 return true;
             std::vector<pollfd> waiting;
@@ -122,6 +137,21 @@ struct EmbeddedEditor : testing::Test
         XDestroyImage (image);
     }
 
+    // A digest of the window's picture, to see it change.
+    size_t digest (const Child& shown)
+    {
+        XImage* image = XGetImage (display, shown.window, 0, 0, (unsigned) shown.width, (unsigned) shown.height,
+                                   AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return 0;
+        size_t sum = 0;
+        for (int y = 0; y < shown.height; y += 2)
+            for (int x = 0; x < shown.width; x += 2)
+                sum = sum * 31 + XGetPixel (image, x, y);
+        XDestroyImage (image);
+        return sum;
+    }
+
     // Distinct colours in the window's picture: a painted panel has many.
     size_t colours (const Child& shown)
     {
@@ -163,7 +193,14 @@ TEST_F (EmbeddedEditor, CreateShowHideAndDestroyInTheHostsWindow)
     EXPECT_EQ ((uint32_t) shown.height, height);
     EXPECT_TRUE (runUntil ([&] { return colours (child()) > 50; })) << "the editor was never painted";
     if (const char* path = std::getenv ("CORVANE_CLAP_SCREENSHOT"))
+    {
+        // Until it plays, the panel shows a plug-in that processes nothing, as switched off.
+        const size_t idle = digest (child());
+        play();
+        EXPECT_TRUE (runUntil ([&] { return digest (child()) != idle; })) << "the panel never showed it running";
         savePicture (child(), path);
+        playing.reset();
+    }
 
     ASSERT_TRUE (gui->hide (host.plugin));
     EXPECT_TRUE (runUntil ([&] { return ! child().viewable; })) << "the editor never hid";
