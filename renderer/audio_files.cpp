@@ -2,10 +2,13 @@
 
 #include "file_identity.h"
 #include "length_check.h"
+#include "output_header.h"
 #include "render_error.h"
 #include "special_file_stream.h"
 #include "spliced_stream.h"
 #include "stream_layout.h"
+
+#include <optional>
 
 namespace Quill::Render
 {
@@ -86,6 +89,21 @@ namespace
         return best;
     }
 
+    // What the renderer cannot read back is not written: Ogg Vorbis, also lossy.
+    bool writesReadably (const juce::AudioFormat& format)
+    {
+        return ! format.getFileExtensions().contains (".ogg");
+    }
+
+    std::optional<SizedContainer> sizedContainer (const OutputFormat& format)
+    {
+        if (format.format->getFileExtensions().contains (".wav"))
+            return SizedContainer::wav;
+        if (format.format->getFileExtensions().contains (".aiff"))
+            return format.aifc ? SizedContainer::aifc : SizedContainer::aiff;
+        return std::nullopt;
+    }
+
     // FLAC's compression level or Ogg's quality: the middle of the offered range.
     int middleQualityOption (juce::AudioFormat& format)
     {
@@ -97,7 +115,8 @@ juce::String formatNames (juce::AudioFormatManager& formats)
 {
     juce::StringArray names;
     for (auto* format : formats)
-        names.add (format->getFormatName().upToLastOccurrenceOf (" file", false, true));
+        if (writesReadably (*format))
+            names.add (format->getFormatName().upToLastOccurrenceOf (" file", false, true));
     return names.joinIntoString (", ");
 }
 
@@ -125,14 +144,18 @@ OutputFormat chooseOutputFormat (juce::AudioFormatManager& formats, const juce::
                                  const juce::AudioFormatReader& input)
 {
     const auto extension = output.getFileExtension();
-    // An AIFF-C input may be named .aifc; the AIFF writer writes it (as plain AIFF).
-    const auto lookup = extension.equalsIgnoreCase (".aifc") ? juce::String (".aiff") : extension;
+    // The AIFF writer writes AIFC, its header made so afterwards.
+    const bool aifc = extension.equalsIgnoreCase (".aifc");
+    const auto lookup = aifc ? juce::String (".aiff") : extension;
     auto* format = extension.isEmpty() ? formatNamed (formats, input.getFormatName())
                                        : formats.findFormatForFileExtension (lookup);
-    if (format == nullptr)
-        fail ("OUT", "unknown format \"" + extension + "\" (" + formatNames (formats) + ")", output);
+    if (format == nullptr || ! writesReadably (*format))
+        fail ("OUT",
+              (format == nullptr ? "unknown format \"" : "the renderer does not write \"") + extension
+                  + "\" (it writes " + formatNames (formats) + ")",
+              output);
 
-    return { format, nearestBitDepth (format->getPossibleBitDepths(), (int) input.bitsPerSample) };
+    return { format, nearestBitDepth (format->getPossibleBitDepths(), (int) input.bitsPerSample), aifc };
 }
 
 PendingFile::PendingFile (const juce::File& target, const juce::String& roleName)
@@ -166,9 +189,16 @@ void PendingFile::commit()
 }
 
 std::unique_ptr<juce::AudioFormatWriter> createWriter (const OutputFormat& format, PendingFile& file, double sampleRate,
-                                                       int channels)
+                                                       int channels, juce::int64 frames)
 {
-    auto stream = file.releaseStream();
+    std::unique_ptr<juce::OutputStream> stream = file.releaseStream();
+    SizedHeaderStream* sized = nullptr;
+    if (const auto container = sizedContainer (format))
+    {
+        auto wrapper = std::make_unique<SizedHeaderStream> (std::move (stream), *container);
+        sized = wrapper.get();
+        stream = std::move (wrapper);
+    }
     std::unique_ptr<juce::AudioFormatWriter> writer (
         format.format->createWriterFor (stream.get(), sampleRate, (unsigned int) channels, format.bitsPerSample, {},
                                         middleQualityOption (*format.format)));
@@ -178,6 +208,8 @@ std::unique_ptr<juce::AudioFormatWriter> createWriter (const OutputFormat& forma
                   + "-bit " + format.format->getFormatName() + " at " + juce::String (sampleRate) + " Hz",
               file.target());
     (void) stream.release(); // the writer owns it now
+    if (sized != nullptr && ! sized->declare (frames * channels * writer->getBitsPerSample() / 8))
+        throw RenderFailure (("OUT: cannot write to " + file.target().getFullPathName()).toStdString());
     return writer;
 }
 } // namespace Quill::Render

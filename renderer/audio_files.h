@@ -24,10 +24,12 @@ struct OutputFormat
 {
     juce::AudioFormat* format = nullptr;
     int bitsPerSample = 0;
+    bool aifc = false; // OUT named .aifc: AIFF written as AIFC
 };
 
 // The input's format and bit depth, unless OUT's extension names another format; then the
-// bit depth nearest the input's that the format can write. Throws BadInput.
+// bit depth nearest the input's that the format can write. Throws BadInput, also for a
+// format the renderer cannot read back (Ogg Vorbis, lossy).
 OutputFormat chooseOutputFormat (juce::AudioFormatManager& formats, const juce::File& output,
                                  const juce::AudioFormatReader& input);
 
@@ -57,9 +59,10 @@ private:
     juce::String role;
 };
 
-// A writer onto the pending file's stream. Throws BadInput.
+// A writer onto the pending file's stream, for `frames` frames: WAV and AIFF headers carry
+// their true sizes from the start, for a pipe as for a file. Throws BadInput.
 std::unique_ptr<juce::AudioFormatWriter> createWriter (const OutputFormat& format, PendingFile& file, double sampleRate,
-                                                       int channels);
+                                                       int channels, juce::int64 frames);
 
 // Format names for messages: "WAV, AIFF, FLAC, ...".
 juce::String formatNames (juce::AudioFormatManager& formats);

@@ -170,8 +170,8 @@ RenderReport renderFile (const RenderOptions& options, RenderListener& listener,
     const int changedParameters = prepareAsHost (processor, opened.playback, options.preset, options.settings);
 
     PendingOutputs outputs (options);
-    auto writer =
-        createWriter (opened.outputFormat, outputs.audio, opened.playback.sampleRate, opened.playback.mainChannels);
+    auto writer = createWriter (opened.outputFormat, outputs.audio, opened.playback.sampleRate,
+                                opened.playback.mainChannels, opened.input.reader->lengthInSamples);
     const auto coding = describeOutput (*opened.input.reader, *writer);
 
     // Nothing can be refused any more: say what the work is before starting it.

@@ -190,10 +190,7 @@ TEST (WriteSafety, LinksAndDevicesAreWrittenThrough)
     FifoReader fifo (dir / "fifo");
     ASSERT_EQ (runRendererSplit ({ "in.wav", "fifo" }, dir.folder).exitCode, 0);
     fifo.join();
-    // The header's sizes cannot be written back into a FIFO; the audio after it is the same.
-    ASSERT_EQ (fifo.bytes.getSize(), reference.getSize());
-    const size_t header = 256;
-    EXPECT_EQ (memcmp (fifo.bytes.begin() + header, reference.begin() + header, reference.getSize() - header), 0);
+    EXPECT_TRUE (fifo.bytes == reference);
 
     const auto measured = runRendererSplit ({ "in.wav", "/dev/null", "--json" }, dir.folder);
     ASSERT_EQ (measured.exitCode, 0) << measured.standardError;

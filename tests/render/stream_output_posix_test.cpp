@@ -1,0 +1,119 @@
+#include "output_header.h"
+#include "stream_layout.h"
+#include "test_audio_files.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace RenderTest;
+
+namespace
+{
+juce::String run (const juce::StringArray& command)
+{
+    juce::ChildProcess process;
+    if (! process.start (command))
+        return "did not start: " + command.joinIntoString (" ");
+    return process.readAllProcessOutput().trim();
+}
+
+// What sox, an independent reader, makes of a file: the frames COMM or data declares,
+// the samples it reads out of the audio chunk, and the encoding.
+struct SoxView
+{
+    juce::String frames, samplesRead, encoding;
+};
+
+SoxView soxView (const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+    const auto stat = run ({ "sox", "-V1", path, "-n", "stat" });
+    return {
+        run ({ "soxi", "-V1", "-s", path }),
+        stat.fromFirstOccurrenceOf ("Samples read:", false, false).upToFirstOccurrenceOf ("\n", false, false).trim(),
+        run ({ "soxi", "-V1", "-e", path })
+    };
+}
+
+struct StreamCase
+{
+    const char* what;
+    const char* soxFormat; // how sox makes IN
+    const char* input;
+    const char* output;
+    const char* encoding; // what sox says OUT holds
+};
+} // namespace
+
+// A file and a FIFO get the same bytes, the header declaring the true frame count (data,
+// COMM and fact), and sox reads exactly those frames: odd audio keeps AIFF's pad byte
+// outside SSND's size.
+TEST (StreamOutput, HeadersDeclareTheFramesInFilesAndFifos)
+{
+    const StreamCase cases[] = {
+        { "16-bit stereo WAV", "-r 48000 -c 2 -b 16", "in.wav", "out.wav", "Signed Integer PCM" },
+        { "8-bit mono AIFF, odd length", "-r 48000 -c 1 -b 8", "in.aiff", "out.aiff", "Signed Integer PCM" },
+        { "24-bit mono AIFF, odd length", "-r 48000 -c 1 -b 24", "in.aiff", "out.aiff", "Signed Integer PCM" },
+        { "float WAV", "-r 48000 -c 1 -b 32 -e float", "in.wav", "out.wav", "Floating Point PCM" },
+        { "AIFC", "-r 48000 -c 2 -b 24", "in.wav", "out.aifc", "Signed Integer PCM" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TempFolder dir;
+        const auto made = run ({ "/bin/sh", "-c",
+                                 "cd \"$0\" && sox -n " + juce::String (c.soxFormat) + " " + c.input
+                                     + " synth 4411s sine 440 vol 0.5 && echo made",
+                                 dir.folder.getFullPathName() });
+        ASSERT_EQ (made, "made");
+        const auto in = soxView (dir / c.input);
+        ASSERT_EQ (in.frames, "4411");
+
+        const auto toFile = runRendererSplit ({ c.input, c.output }, dir.folder);
+        ASSERT_EQ (toFile.exitCode, 0) << toFile.standardError;
+        const auto out = soxView (dir / c.output);
+        EXPECT_EQ (out.frames, in.frames);
+        EXPECT_EQ (out.samplesRead, in.samplesRead);
+        EXPECT_EQ (out.encoding, c.encoding);
+
+        const auto fifo = "fifo" + juce::File (c.output).getFileExtension(); // the extension names the format
+        ASSERT_EQ (mkfifo ((dir / fifo).getFullPathName().toRawUTF8(), 0600), 0);
+        const auto status =
+            run ({ "/bin/sh", "-c",
+                   "cd \"$1\" && { \"$0\" \"$2\" \"$3\" 2>/dev/null >/dev/null & cat \"$3\" > piped; wait $!; "
+                   "echo $?; }",
+                   CORVANE_RENDER_PATH, dir.folder.getFullPathName(), c.input, fifo });
+        EXPECT_EQ (status, "0");
+        juce::MemoryBlock fileBytes, pipedBytes;
+        (dir / c.output).loadFileAsData (fileBytes);
+        (dir / "piped").loadFileAsData (pipedBytes);
+        EXPECT_TRUE (pipedBytes == fileBytes)
+            << pipedBytes.getSize() << " bytes through the FIFO, " << fileBytes.getSize() << " in the file";
+    }
+}
+
+// Past what 32-bit sizes hold, a WAV becomes RF64 with its sizes in ds64, declared before
+// the audio as for any other size; below that it stays RIFF.
+TEST (StreamOutput, LargeWavHeadersAreRf64)
+{
+    for (const juce::int64 frames : { (juce::int64) 1000, (juce::int64) 0x50000000 }) // 5 GiB of 16-bit stereo
+    {
+        juce::MemoryBlock written;
+        {
+            auto sized = std::make_unique<Quill::Render::SizedHeaderStream> (
+                std::make_unique<juce::MemoryOutputStream> (written, false), Quill::Render::SizedContainer::wav);
+            auto* stream = sized.get();
+            juce::WavAudioFormat wav;
+            std::unique_ptr<juce::AudioFormatWriter> writer (
+                wav.createWriterFor (sized.release(), 48000.0, 2, 16, {}, 0));
+            ASSERT_NE (writer, nullptr);
+            ASSERT_TRUE (stream->declare (frames * 4));
+        }
+        juce::MemoryInputStream in (written, false);
+        const auto layout = Quill::Render::readStreamLayout (in);
+        EXPECT_EQ (layout.headerFrames, frames);
+        EXPECT_EQ (layout.audioStart, (juce::int64) written.getSize());
+        EXPECT_EQ (juce::String ((const char*) written.getData(), 4), frames > 1000 ? "RF64" : "RIFF");
+    }
+}
