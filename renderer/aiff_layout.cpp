@@ -97,8 +97,18 @@ namespace
         layout.audioStart = ssnd.body + 8 + ssnd.offset;
         layout.headerFrames = std::min<juce::int64> (comm.frames, ssndFrames);
         layout.framesHeld = std::max<juce::int64> (0, fileSize - layout.audioStart) / frameBytes;
-        layout.claim (comm.frames, "the COMM chunk");
-        layout.claim (ssndFrames, "the SSND chunk");
+        // COMM's frame count is a placeholder too in a header its writer could not come back to.
+        if (ssnd.offset == 0 && isStreamedSize (ssnd.length, ssnd.body, fileSize))
+        {
+            layout.headerFrames = layout.framesHeld;
+            layout.streamedNote = streamedSizeNote ("SSND", ssnd.length);
+            layout.claim (layout.framesHeld, "the SSND chunk");
+        }
+        else
+        {
+            layout.claim (comm.frames, "the COMM chunk");
+            layout.claim (ssndFrames, "the SSND chunk");
+        }
 
         // The decoder counts the FORM's size in a signed 32-bit number.
         if (std::min (layout.headerFrames, layout.framesHeld) * frameBytes > std::numeric_limits<int>::max() - 64)

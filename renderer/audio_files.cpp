@@ -132,7 +132,7 @@ InputFile openAudioFile (const juce::File& file, const juce::String& role)
         auto reader = openDecoder (layout, file, std::min (layout.headerFrames, layout.framesHeld));
         if (! layout.heldIsExact)
             note = judgeLength (layout, reader->lengthInSamples, true);
-        return { std::move (reader), note };
+        return { std::move (reader), layout.streamedNote.isNotEmpty() ? layout.streamedNote : note };
     }
     catch (const HeaderProblem& problem)
     {

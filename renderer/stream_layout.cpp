@@ -1,5 +1,6 @@
 #include "stream_layout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Quill::Render
@@ -22,6 +23,28 @@ namespace
 juce::String runsPastEnd (const juce::String& what)
 {
     return what + " runs past the end of the file";
+}
+
+// Only the values writers are known to leave: any other size that runs past the end is
+// a damaged header, judged as such.
+bool isStreamedSize (juce::uint32 size, juce::int64 body, juce::int64 fileSize)
+{
+    static constexpr juce::uint32 placeholders[] = {
+        0xffffffff, 0x7fffffff, // the largest sizes, unsigned and signed
+        0x7ffff000,             // sox's WAV data chunk
+        0x7f000008,             // sox's AIFF SSND chunk
+    };
+    if (size == 0)
+        return body < fileSize;
+    return std::find (std::begin (placeholders), std::end (placeholders), size) != std::end (placeholders)
+        && body + (juce::int64) size > fileSize;
+}
+
+juce::String streamedSizeNote (const juce::String& chunk, juce::uint32 size)
+{
+    return "streamed: the " + chunk + " chunk's size is 0x"
+        + juce::String::toHexString ((juce::int64) size).toUpperCase()
+        + ", a writer's placeholder; the audio is read to the end of the file";
 }
 
 juce::String chunkName (juce::uint32 id)

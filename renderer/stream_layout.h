@@ -47,6 +47,11 @@ struct StreamLayout
     juce::int64 framesHeld = 0;
     bool heldIsExact = true;
 
+    // Set when the audio chunk's size was left as a stream's writer leaves it (0 or a
+    // placeholder such as 0xFFFFFFFF) and the audio is read to the end of the file: the
+    // note says so.
+    juce::String streamedNote;
+
     std::array<juce::uint8, 10> aiffRate {};       // COMM's 80-bit sample rate, as found
     std::array<juce::uint8, 34> flacStreamInfo {}; // the STREAMINFO block's body, as found
 
@@ -107,6 +112,14 @@ constexpr juce::uint32 fourCC (const char (&name)[5])
 juce::String chunkName (juce::uint32 id);            // "'fmt '", or its hex value if not printable
 juce::String runsPastEnd (const juce::String& what); // "... runs past the end of the file"
 juce::String unknownFormat();                        // not WAV, AIFF or FLAC
+
+// Writers that cannot seek back into their output (a pipe) leave the audio chunk's size
+// as 0 or as a placeholder near 2 or 4 GiB. True when `size` is one of those and the file
+// ends before it: the audio then runs to the end of the file.
+bool isStreamedSize (juce::uint32 size, juce::int64 body, juce::int64 fileSize);
+
+// The note for a layout whose audio runs to the end of the file.
+juce::String streamedSizeNote (const juce::String& chunk, juce::uint32 size);
 
 // Throws unless the channel count and the sample rate are ones the renderer takes.
 void checkChannelsAndRate (const StreamLayout& layout);

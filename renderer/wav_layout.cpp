@@ -97,7 +97,7 @@ namespace
     }
 
     StreamLayout layoutOf (const WavFormat& format, const FrameCounts& counts, juce::int64 dataStart,
-                           juce::int64 dataBytes, juce::int64 fileSize)
+                           juce::int64 dataBytes, juce::int64 fileSize, bool streamed)
     {
         if (! format.found)
             throw HeaderProblem ("no fmt chunk before the data chunk");
@@ -114,10 +114,33 @@ namespace
         layout.audioStart = dataStart;
         layout.headerFrames = dataBytes / frameBytes;
         layout.framesHeld = std::max<juce::int64> (0, fileSize - dataStart) / frameBytes;
+        if (streamed)
+        {
+            // The fact chunk of such a file holds a placeholder as well.
+            layout.headerFrames = layout.framesHeld;
+            layout.streamedNote = streamedSizeNote ("data", (juce::uint32) dataBytes);
+            layout.claim (layout.framesHeld, "the data chunk");
+            return layout;
+        }
         layout.claim (layout.headerFrames, "the data chunk");
         layout.claim (counts.factFrames, "the fact chunk");
         layout.claim (counts.ds64Frames, "the ds64 chunk");
         return layout;
+    }
+    // An empty data chunk followed by another chunk is no stream's header: what follows
+    // it is not audio, and nothing says where the audio is.
+    void refuseChunkAfterEmptyData (juce::InputStream& in, juce::int64 body, juce::int64 fileSize)
+    {
+        if (body + 8 > fileSize)
+            return;
+        in.setPosition (body);
+        const auto id = (juce::uint32) in.readInt();
+        const auto length = (juce::uint32) in.readInt();
+        bool printable = true;
+        for (int shift = 0; shift < 32; shift += 8)
+            printable = printable && juce::CharacterFunctions::isPrintable ((juce::juce_wchar) ((id >> shift) & 0xff));
+        if (printable && body + 8 + length <= fileSize)
+            throw HeaderProblem ("the data chunk declares 0 bytes and the " + chunkName (id) + " chunk follows it");
     }
 } // namespace
 
@@ -139,7 +162,12 @@ StreamLayout readWavLayout (juce::InputStream& in)
         const auto length = (juce::uint32) in.readInt();
         const auto body = position + 8;
         if (id == fourCC ("data"))
-            return layoutOf (format, counts, body, rf64 ? counts.ds64DataBytes : length, fileSize);
+        {
+            const bool streamed = ! rf64 && isStreamedSize (length, body, fileSize);
+            if (streamed && length == 0)
+                refuseChunkAfterEmptyData (in, body, fileSize);
+            return layoutOf (format, counts, body, rf64 ? counts.ds64DataBytes : length, fileSize, streamed);
+        }
 
         if (body + length > fileSize)
             throw HeaderProblem (runsPastEnd ("the " + chunkName (id) + " chunk") + " before any data chunk");

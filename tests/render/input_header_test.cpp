@@ -157,6 +157,10 @@ TEST (DamagedHeader, RefusedAtOnceWithNothingWritten)
           "IN: compression 'ulaw'" },
         { "STREAMINFO declaring hours", withFlacTotal (flac, hours),
           "IN: STREAMINFO declares 648911018 frames (3:45:19.0), more than the file can hold" },
+        { "empty data chunk, then another",
+          riff ({ chunk ("fmt ", wavFmt (1, 2, 48000, 16)), chunk ("data", Bytes()),
+                  chunk ("LIST", join ({ text ("INFO"), chunk ("INAM", text ("x")) })) }),
+          "IN: the data chunk declares 0 bytes and the 'LIST' chunk follows it" },
         { "FLAC with 3 channels", withFlacChannels (flac, 3), "IN: 3 channels" },
         { "FLAC without STREAMINFO first", patched (flac, 4, Bytes ("\x04", 1)),
           "IN: no STREAMINFO block at the start" },
@@ -262,11 +266,25 @@ TEST (UnusualHeader, EverySampleRendered)
             floats.append (be (bits, 4).getData(), 4);
         }
 
+    const auto wav = wav16 (n, 2);
+    const auto dataSize = find (wav, "data") + 4;
+    const auto soxWav = riff ({ chunk ("fmt ", wavFmt (1, 2, 48000, 16)), chunk ("fact", le (0x1ffffc00, 4)),
+                                chunk ("data", samples16 (n, 2, false)) });
+    const auto soxAiff = form ("AIFF", { iffChunk ("COMM", comm (2, 0x3f800000, 16, 48000)), ssnd });
     const struct
     {
         const char* what;
         Bytes file;
+        const char* note = ""; // in the summary
     } cases[] = {
+        // The sizes writers leave in a pipe: the audio runs to the end of the file.
+        { "data size 0", patched (wav, dataSize, le (0, 4)), "IN streamed: the data chunk's size is 0x0" },
+        { "data size 0xFFFFFFFF", patched (wav, dataSize, le (0xffffffff, 4)),
+          "IN streamed: the data chunk's size is 0xFFFFFFFF" },
+        { "sox's WAV in a pipe", patched (soxWav, find (soxWav, "data") + 4, le (0x7ffff000, 4)),
+          "IN streamed: the data chunk's size is 0x7FFFF000" },
+        { "sox's AIFF in a pipe", patched (soxAiff, find (soxAiff, "SSND") + 4, be (0x7f000008, 4)),
+          "IN streamed: the SSND chunk's size is 0x7F000008" },
         { "RF64",
           join ({ text ("RF64"), le (0xffffffff, 4), text ("WAVE"),
                   chunk ("ds64", join ({ le (0, 8), le (n * 4, 8), le (n, 8), le (0, 4) })),
@@ -307,10 +325,14 @@ TEST (UnusualHeader, EverySampleRendered)
         juce::String summary;
         expectKnownSamples (passThrough (dir, "in", summary), n, 2, c.what);
         EXPECT_FALSE (summary.contains ("cut short")) << c.what << ": " << summary;
+        if (*c.note != 0)
+            EXPECT_TRUE (summary.contains (c.note)) << c.what << ": " << summary;
+        else
+            EXPECT_FALSE (summary.contains ("streamed")) << c.what << ": " << summary;
     }
 }
 
-// An AIFF-C file may be written to a name of its own kind; the writer writes AIFF.
+// An AIFF-C file may be written to a name of its own kind, and is written as AIFC.
 TEST (UnusualHeader, AifcNameForTheOutput)
 {
     TempFolder dir;
@@ -323,6 +345,9 @@ TEST (UnusualHeader, AifcNameForTheOutput)
     const auto out = readAudio (dir / "out.aifc");
     EXPECT_EQ (out.formatName, "AIFF file");
     EXPECT_EQ (out.samples.getNumSamples(), 480);
+    juce::MemoryBlock bytes;
+    (dir / "out.aifc").loadFileAsData (bytes);
+    EXPECT_EQ (juce::String (static_cast<const char*> (bytes.getData()) + 8, 4), "AIFC");
 }
 
 // The limit between a file cut short and a damaged header: twice the frames it holds.
