@@ -1,6 +1,7 @@
 #include "audio_files.h"
 
 #include "file_identity.h"
+#include "file_mode.h"
 #include "length_check.h"
 #include "output_header.h"
 #include "render_error.h"
@@ -184,6 +185,8 @@ PendingFile::PendingFile (const juce::File& target, const juce::String& roleName
 void PendingFile::commit()
 {
     output.reset();
+    if (temporary != nullptr)
+        giveTargetsMode (temporary->getFile(), destination);
     if (temporary != nullptr && ! temporary->overwriteTargetFileWithTemporary())
         throw RenderFailure ((role + ": cannot replace " + destination.getFullPathName()).toStdString());
 }

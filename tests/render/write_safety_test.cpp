@@ -223,3 +223,43 @@ TEST (WriteSafety, HangupRemovesTheTemporaryOutput)
     EXPECT_EQ (status, "130");
     EXPECT_EQ (dir.fileNames(), juce::StringArray ({ "in.wav" }));
 }
+
+// Replacing OUT keeps its mode, so a private file stays private; a new OUT gets 0666 less
+// the umask, as files other tools make.
+TEST (WriteSafety, OutputModes)
+{
+    const struct
+    {
+        const char* what;
+        const char* umask;
+        int existingMode; // 0: OUT is new
+        int expected;
+    } cases[] = {
+        { "new, umask 002", "002", 0, 0664 },
+        { "new, umask 077", "077", 0, 0600 },
+        { "replaced private file", "022", 0600, 0600 },
+        { "replaced group-writable file", "077", 0664, 0664 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TempFolder dir;
+        writeAudio (dir / "in.wav", tone (1, 0.1, 48000.0, 0.5), 48000.0, 16);
+        if (c.existingMode != 0)
+        {
+            (dir / "out.wav").replaceWithText ("the previous render");
+            ASSERT_EQ (chmod ((dir / "out.wav").getFullPathName().toRawUTF8(), (mode_t) c.existingMode), 0);
+        }
+        juce::ChildProcess process;
+        ASSERT_TRUE (process.start (juce::StringArray { "/bin/sh", "-c",
+                                                        "cd \"$1\" && umask \"$2\" && \"$0\" in.wav out.wav >/dev/null "
+                                                        "2>&1; echo $?",
+                                                        CORVANE_RENDER_PATH, dir.folder.getFullPathName(), c.umask }));
+        ASSERT_EQ (process.readAllProcessOutput().trim(), "0");
+        struct stat status
+        {
+        };
+        ASSERT_EQ (stat ((dir / "out.wav").getFullPathName().toRawUTF8(), &status), 0);
+        EXPECT_EQ (status.st_mode & 07777, (mode_t) c.expected);
+    }
+}
