@@ -54,7 +54,7 @@ namespace
         if (folder.existsAsFile())
             throw BadInput (("-o: not a folder: " + folder.getFullPathName()).toStdString());
         if (! folder.isDirectory() && ! folder.createDirectory().wasOk())
-            throw BadInput (("-o: cannot make the folder " + folder.getFullPathName()).toStdString());
+            throw RenderFailure (("-o: cannot make the folder " + folder.getFullPathName()).toStdString());
     }
 
     // One set of options per file: IN, and OUT under IN's name in the folder. Refuses the

@@ -161,6 +161,8 @@ RenderReport renderFile (const RenderOptions& options, RenderListener& listener,
     if (options.sideChain != juce::File())
         reads.push_back ({ "SC", options.sideChain });
     checkWrites (writes, reads);
+    if (options.isBatch())
+        checkStaysInFolder (writes.front());
 
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();

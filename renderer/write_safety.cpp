@@ -44,4 +44,11 @@ void checkWrites (const std::vector<PathUse>& writes, const std::vector<PathUse>
                 refuse (*written[w].use, *written[earlier].use);
     }
 }
+void checkStaysInFolder (const PathUse& write)
+{
+    if (write.file.isSymbolicLink())
+        throw BadInput ((write.role + " " + write.file.getFullPathName() + " is a symbolic link to "
+                         + write.file.getNativeLinkedTarget() + ", outside what the batch writes: not followed")
+                            .toStdString());
+}
 } // namespace Quill::Render

@@ -18,4 +18,8 @@ struct PathUse
 // device, such as /dev/null, are allowed). Spellings, links and hard links of one file
 // are the same file.
 void checkWrites (const std::vector<PathUse>& writes, const std::vector<PathUse>& reads);
+
+// A batch writes into its folder only: throws BadInput, naming the link and its target,
+// when the output is a symbolic link, which would be followed to a file nobody named.
+void checkStaysInFolder (const PathUse& write);
 } // namespace Quill::Render

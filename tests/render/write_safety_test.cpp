@@ -263,3 +263,41 @@ TEST (WriteSafety, OutputModes)
         EXPECT_EQ (status.st_mode & 07777, (mode_t) c.expected);
     }
 }
+
+// A batch writes into its folder only: a link there under an output's name is refused for
+// that file (status 2, a line naming the link and its target) and the file it points to
+// stays as it was; the other files render.
+TEST (WriteSafety, BatchDoesNotFollowLinksOutOfItsFolder)
+{
+    TempFolder dir;
+    makeFixture (dir);
+    ASSERT_TRUE ((dir / "elsewhere.wav").replaceWithText ("nobody named me"));
+    ASSERT_TRUE ((dir / "elsewhere.wav").createSymbolicLink (dir / "out/in.wav", false));
+    ASSERT_TRUE ((dir / "a/x.wav").copyFileTo (dir / "x.wav"));
+
+    const auto run = runRendererSplit ({ "in.wav", "x.wav", "-o", "out" }, dir.folder);
+    EXPECT_EQ (run.exitCode, 2);
+    EXPECT_TRUE (run.standardError.contains ("in.wav: OUT " + (dir / "out/in.wav").getFullPathName()
+                                             + " is a symbolic link to " + (dir / "elsewhere.wav").getFullPathName()))
+        << run.standardError;
+    EXPECT_EQ ((dir / "elsewhere.wav").loadFileAsString(), "nobody named me");
+    EXPECT_TRUE ((dir / "out/in.wav").isSymbolicLink());
+    EXPECT_TRUE ((dir / "out/x.wav").existsAsFile());
+}
+
+// An output folder that cannot be made is a failure to write (status 1), not bad input,
+// with --json as without.
+TEST (WriteSafety, OutputFolderThatCannotBeMade)
+{
+    TempFolder dir;
+    makeFixture (dir);
+    for (const juce::StringArray extra : { juce::StringArray(), juce::StringArray ({ "--json" }) })
+    {
+        auto args = juce::StringArray ({ "in.wav", "-o", "/proc/corvane-render-out" });
+        args.addArray (extra);
+        const auto run = runRendererSplit (args, dir.folder);
+        EXPECT_EQ (run.exitCode, 1) << run.standardError;
+        EXPECT_TRUE (run.standardError.contains ("-o: cannot make the folder /proc/corvane-render-out"))
+            << run.standardError;
+    }
+}
