@@ -9,6 +9,7 @@ FileResult renderCaught (const RenderOptions& options, RenderListener& listener,
     FileResult result;
     result.input = options.input;
     result.output = options.output;
+    result.sideChain = options.sideChain;
     const auto fail = [&result] (const std::exception& e, int status)
     {
         result.status = status;

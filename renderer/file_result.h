@@ -11,11 +11,11 @@ struct FileResult
 {
     static constexpr int notRun = -1;
 
-    juce::File input, output;
-    int status = notRun;                // an ExitStatus value, or notRun
-    juce::String error;                 // "" when it succeeded
-    std::optional<RenderReport> report; // when it succeeded
-    juce::StringArray notes;            // what the listener was told, in a batch
+    juce::File input, output, sideChain; // sideChain: File() when none
+    int status = notRun;                 // an ExitStatus value, or notRun
+    juce::String error;                  // "" when it succeeded
+    std::optional<RenderReport> report;  // when it succeeded
+    juce::StringArray notes;             // what the listener was told, in a batch
 
     bool succeeded() const { return report.has_value(); }
 };

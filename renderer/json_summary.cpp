@@ -43,17 +43,25 @@ namespace
         return array;
     }
 
-    void addReport (juce::DynamicObject& o, const RenderReport& r)
+    // A whole rate (nearly all are) as an integer, as scripts compare it.
+    juce::var rateValue (double rate)
+    {
+        if (rate == std::floor (rate) && rate < 1.0e12)
+            return (juce::int64) rate;
+        return rate;
+    }
+
+    void addReport (juce::DynamicObject& o, const RenderReport& r, const juce::File& sideChain)
     {
         const auto& l = r.levels;
         o.setProperty ("format", r.fileFormat);
-        o.setProperty ("sampleRate", r.sampleRate);
+        o.setProperty ("sampleRate", rateValue (r.sampleRate));
         o.setProperty ("channels", r.channels);
         o.setProperty ("frames", r.frames);
         o.setProperty ("seconds", number (r.audioSeconds, 6));
         o.setProperty ("program", r.program);
         o.setProperty ("changedParameters", r.changedParameters);
-        o.setProperty ("sideChain", r.sideChain.isNotEmpty() ? juce::var (r.sideChain) : juce::var());
+        o.setProperty ("sideChain", sideChain != juce::File() ? juce::var (sideChain.getFullPathName()) : juce::var());
         o.setProperty ("input", levels (l.inputPeak, l.inputRms, r.inputLoudness));
         o.setProperty ("output", levels (l.outputPeak, l.outputRms, r.outputLoudness));
         Object reduction = new juce::DynamicObject();
@@ -74,7 +82,7 @@ namespace
         juce::StringArray notes;
         if (result.report.has_value())
         {
-            addReport (*o, *result.report);
+            addReport (*o, *result.report, result.sideChain);
             notes = result.report->notes;
         }
         notes.addArray (result.notes);
@@ -96,7 +104,12 @@ juce::String jsonText (const juce::DynamicObject::Ptr& object)
 {
     // Six places are more than any figure has. JUCE 7 ignores the limit and writes up to
     // 17 digits ("-9.029999999999999"), which read back as the same double.
-    return juce::JSON::toString (object.get(), false, 6) + "\n";
+    // JUCE ends its lines with CR LF everywhere; text on this system ends them with LF.
+    auto text = juce::JSON::toString (object.get(), false, 6);
+#if ! JUCE_WINDOWS
+    text = text.replace ("\r\n", "\n");
+#endif
+    return text + "\n";
 }
 
 juce::String jsonSummary (const std::vector<FileResult>& results, int exitStatus)
