@@ -159,10 +159,19 @@ OutputFormat chooseOutputFormat (juce::AudioFormatManager& formats, const juce::
     return { format, nearestBitDepth (format->getPossibleBitDepths(), (int) input.bitsPerSample), aifc };
 }
 
-PendingFile::PendingFile (const juce::File& target, const juce::String& roleName)
-    : destination (followLinks (target))
+// A device or FIFO is opened by the name given: the system follows its links, some of
+// which (/dev/stdout) lead to no name a program can follow.
+PendingFile::PendingFile (const juce::File& target, const juce::String& roleName, bool standardOutput)
+    : destination (standardOutput || isSpecialFile (target) ? target : followLinks (target))
     , role (roleName)
 {
+    if (standardOutput)
+    {
+        output = SpecialFileStream::standardOutput();
+        if (! static_cast<SpecialFileStream&> (*output).openedOk())
+            throw RenderFailure ((role + ": cannot write to standard output").toStdString());
+        return;
+    }
     if (destination.isDirectory())
         fail (role, "is a folder, not a file", target);
     if (isSpecialFile (destination))
@@ -173,6 +182,8 @@ PendingFile::PendingFile (const juce::File& target, const juce::String& roleName
         output = std::move (special);
         return;
     }
+    if (destination.isSymbolicLink()) // where following stopped: the links go round
+        fail (role, "a loop of symbolic links", target);
     temporary = std::make_unique<juce::TemporaryFile> (destination, juce::TemporaryFile::useHiddenFile);
     auto file = temporary->getFile().createOutputStream();
     if (file == nullptr || file->failedToOpen())

@@ -40,8 +40,9 @@ OutputFormat chooseOutputFormat (juce::AudioFormatManager& formats, const juce::
 class PendingFile
 {
 public:
-    // Throws RenderFailure when the folder or the device cannot be written.
-    PendingFile (const juce::File& target, const juce::String& role);
+    // Throws RenderFailure when the folder or the device cannot be written, BadInput for a
+    // loop of symbolic links. With `standardOutput`, writes there and ignores `target`.
+    PendingFile (const juce::File& target, const juce::String& role, bool standardOutput = false);
 
     // The stream to write; null once handed over with releaseStream().
     juce::OutputStream* stream() const { return output.get(); }

@@ -72,11 +72,17 @@ namespace
         o.setProperty ("realTimeFactor", number (realTimeFactor (r.audioSeconds, r.renderSeconds), 1));
     }
 
+    // File() stands for standard input or output, given as "-".
+    juce::String pathText (const juce::File& file)
+    {
+        return file == juce::File() ? juce::String ("-") : file.getFullPathName();
+    }
+
     juce::var fileObject (const FileResult& result)
     {
         Object o = new juce::DynamicObject();
-        o->setProperty ("inputFile", result.input.getFullPathName());
-        o->setProperty ("outputFile", result.output.getFullPathName());
+        o->setProperty ("inputFile", pathText (result.input));
+        o->setProperty ("outputFile", pathText (result.output));
         o->setProperty ("status", statusName (result.status));
         o->setProperty ("error", result.error.isNotEmpty() ? juce::var (result.error) : juce::var());
         juce::StringArray notes;

@@ -37,8 +37,11 @@ namespace
         std::ostream& err;
     };
 
-    int renderSingle (const RenderOptions& options, std::ostream& out, std::ostream& err, const std::atomic<bool>& stop)
+    // With OUT "-" the audio has standard output: the summary goes to standard error.
+    int renderSingle (const RenderOptions& options, std::ostream& standardOutput, std::ostream& err,
+                      const std::atomic<bool>& stop)
     {
+        auto& out = options.outputIsStandardOutput ? err : standardOutput;
         ConsoleListener listener (err);
         auto result = renderCaught (options, listener, stop);
         result.notes = listener.notes;

@@ -8,6 +8,7 @@
 #include "render_inputs.h"
 #include "render_loop.h"
 #include "sample_coding.h"
+#include "standard_input.h"
 #include "summary_report.h"
 #include "write_safety.h"
 
@@ -76,7 +77,7 @@ namespace
     struct PendingOutputs
     {
         PendingOutputs (const RenderOptions& options)
-            : audio (options.output, "OUT")
+            : audio (options.output, "OUT", options.outputIsStandardOutput)
             , plot (options.plot != juce::File() ? std::make_unique<PendingFile> (options.plot, "PLOT") : nullptr)
         {
         }
@@ -135,8 +136,8 @@ namespace
     {
         const auto& playback = opened.playback;
         const auto frames = opened.input.reader->lengthInSamples;
-        return { options.input.getFileName(),
-                 options.output.getFileName(),
+        return { options.inputIsStandardInput ? juce::String (standardStreamName) : options.input.getFileName(),
+                 options.outputIsStandardOutput ? juce::String (standardStreamName) : options.output.getFileName(),
                  options.sideChain.getFileName(),
                  coding.text,
                  processor.getProgramName (processor.getCurrentProgram()),
@@ -151,46 +152,80 @@ namespace
                  meters.outputLoudness.figures(),
                  inputNotes (opened, coding) };
     }
+
+    // Messages name IN "-", not the copy of standard input that was read.
+    template <typename Work>
+    RenderReport naming (const juce::File& copy, Work&& work)
+    {
+        const auto rename = [&copy] (const std::exception& e) {
+            return juce::String::fromUTF8 (e.what()).replace (copy.getFullPathName(), standardStreamName).toStdString();
+        };
+        try
+        {
+            return work();
+        }
+        catch (const BadInput& e)
+        {
+            throw BadInput (rename (e));
+        }
+        catch (const RenderFailure& e)
+        {
+            throw RenderFailure (rename (e));
+        }
+    }
+
+    RenderReport renderOpened (const RenderOptions& options, const RenderOptions& given, RenderListener& listener,
+                               const std::atomic<bool>& stop)
+    {
+        std::vector<PathUse> writes, reads { { "IN", options.input } };
+        if (! options.outputIsStandardOutput)
+            writes.push_back ({ "OUT", options.output });
+        if (options.plot != juce::File())
+            writes.push_back ({ "PLOT", options.plot });
+        if (options.sideChain != juce::File())
+            reads.push_back ({ "SC", options.sideChain });
+        checkWrites (writes, reads);
+        if (options.isBatch())
+            checkStaysInFolder (writes.front());
+
+        juce::AudioFormatManager formats;
+        formats.registerBasicFormats();
+        const auto opened = openInputs (formats, options);
+
+        CorvaneProcessor processor;
+        const int changedParameters = prepareAsHost (processor, opened.playback, options.preset, options.settings);
+
+        PendingOutputs outputs (options);
+        auto writer = createWriter (opened.outputFormat, outputs.audio, opened.playback.sampleRate,
+                                    opened.playback.mainChannels, opened.input.reader->lengthInSamples);
+        const auto coding = describeOutput (*opened.input.reader, *writer);
+
+        // Nothing can be refused any more: say what the work is before starting it.
+        listener.starting (opened);
+        noteSideChainUse (processor, opened.playback, listener);
+        Meters meters (opened, outputs.plot != nullptr);
+        auto progress = listener.progress (opened.input.reader->lengthInSamples, opened.playback.sampleRate);
+        const double seconds = timedRender (processor, opened, *writer, meters, *progress, stop);
+        progress.reset(); // a bar leaves the terminal's line before any note
+        writer.reset();   // flushes and closes the file
+
+        const auto report = makeReport (given, opened, coding, processor, changedParameters, meters, seconds);
+        if (outputs.plot != nullptr)
+            writePng (drawLevelPlot (meters.levels, opened.playback.sampleRate, plotLabels (report)),
+                      *outputs.plot->stream());
+        outputs.commit();
+        noteClipping (report.levels, coding, opened.outputFormat, listener);
+        return report;
+    }
 } // namespace
 
-RenderReport renderFile (const RenderOptions& options, RenderListener& listener, const std::atomic<bool>& stop)
+RenderReport renderFile (const RenderOptions& given, RenderListener& listener, const std::atomic<bool>& stop)
 {
-    std::vector<PathUse> writes { { "OUT", options.output } }, reads { { "IN", options.input } };
-    if (options.plot != juce::File())
-        writes.push_back ({ "PLOT", options.plot });
-    if (options.sideChain != juce::File())
-        reads.push_back ({ "SC", options.sideChain });
-    checkWrites (writes, reads);
-    if (options.isBatch())
-        checkStaysInFolder (writes.front());
-
-    juce::AudioFormatManager formats;
-    formats.registerBasicFormats();
-    const auto opened = openInputs (formats, options);
-
-    CorvaneProcessor processor;
-    const int changedParameters = prepareAsHost (processor, opened.playback, options.preset, options.settings);
-
-    PendingOutputs outputs (options);
-    auto writer = createWriter (opened.outputFormat, outputs.audio, opened.playback.sampleRate,
-                                opened.playback.mainChannels, opened.input.reader->lengthInSamples);
-    const auto coding = describeOutput (*opened.input.reader, *writer);
-
-    // Nothing can be refused any more: say what the work is before starting it.
-    listener.starting (opened);
-    noteSideChainUse (processor, opened.playback, listener);
-    Meters meters (opened, outputs.plot != nullptr);
-    auto progress = listener.progress (opened.input.reader->lengthInSamples, opened.playback.sampleRate);
-    const double seconds = timedRender (processor, opened, *writer, meters, *progress, stop);
-    progress.reset(); // a bar leaves the terminal's line before any note
-    writer.reset();   // flushes and closes the file
-
-    const auto report = makeReport (options, opened, coding, processor, changedParameters, meters, seconds);
-    if (outputs.plot != nullptr)
-        writePng (drawLevelPlot (meters.levels, opened.playback.sampleRate, plotLabels (report)),
-                  *outputs.plot->stream());
-    outputs.commit();
-    noteClipping (report.levels, coding, opened.outputFormat, listener);
-    return report;
+    if (! given.inputIsStandardInput)
+        return renderOpened (given, given, listener, stop);
+    StandardInputCopy standardInput;
+    auto options = given;
+    options.input = standardInput.copy();
+    return naming (options.input, [&] { return renderOpened (options, given, listener, stop); });
 }
 } // namespace Quill::Render

@@ -11,6 +11,18 @@ namespace
         return juce::File::getCurrentWorkingDirectory().getChildFile (path);
     }
 
+    // A file's path as typed: an empty one would name the working folder, and a separator
+    // at the end a folder, where a file is meant.
+    juce::File filePathArgument (const juce::String& role, const juce::String& path)
+    {
+        if (path.isEmpty())
+            throw BadInput ((role + ": an empty file name").toStdString());
+        if (path.endsWithChar ('/') || path.endsWithChar (juce::File::getSeparatorChar()))
+            throw BadInput (
+                (role + ": \"" + path + "\" ends in a separator, so it names a folder, not a file").toStdString());
+        return fileArgument (path);
+    }
+
     ParameterSetting parseSetting (const juce::String& option, const juce::String& text)
     {
         const int equals = text.indexOfChar ('=');
@@ -93,10 +105,15 @@ RenderOptions parseArguments (const juce::StringArray& args)
 {
     RenderOptions options;
     juce::StringArray positional;
+    bool endOfOptions = false; // after "--", a name that starts with "-" is a file
     for (int i = 0; i < args.size(); ++i)
     {
         const auto& arg = args[i];
-        if (arg == "--help" || arg == "-h")
+        if (endOfOptions)
+            positional.add (arg);
+        else if (arg == "--")
+            endOfOptions = true;
+        else if (arg == "--help" || arg == "-h")
             options.mode = RenderOptions::Mode::help;
         else if (arg == "--list-presets")
             options.mode = RenderOptions::Mode::listPresets;
@@ -105,7 +122,7 @@ RenderOptions parseArguments (const juce::StringArray& args)
         else if (arg == "--list-params")
             options.mode = RenderOptions::Mode::listParameters;
         else if (arg == "--sidechain")
-            options.sideChain = fileArgument (valueOf (args, i));
+            options.sideChain = filePathArgument ("SC", valueOf (args, i));
         else if (arg == "--preset")
             options.preset = valueOf (args, i).trim();
         else if (arg == "--set" || arg == "--set-raw")
@@ -121,7 +138,7 @@ RenderOptions parseArguments (const juce::StringArray& args)
         else if (arg == "--double")
             options.doublePrecision = true;
         else if (arg == "--plot")
-            options.plot = fileArgument (valueOf (args, i));
+            options.plot = filePathArgument ("PLOT", valueOf (args, i));
         else if (arg.startsWith ("-") && arg.length() > 1)
             throw BadInput (("unknown option \"" + arg + "\" (see --help)").toStdString());
         else
@@ -136,11 +153,20 @@ RenderOptions parseArguments (const juce::StringArray& args)
     if (options.isBatch())
     {
         for (const auto& path : positional)
-            options.inputs.add (fileArgument (path));
+        {
+            if (path == "-")
+                throw BadInput ("-o DIR renders files; standard input (-) is for a single render");
+            options.inputs.add (filePathArgument ("IN", path));
+        }
         return options;
     }
-    options.input = fileArgument (positional[0]);
-    options.output = fileArgument (positional[1]);
+    options.inputIsStandardInput = positional[0] == "-";
+    // /dev/stdout is standard output too, which then carries nothing but the audio.
+    options.outputIsStandardOutput = positional[1] == "-" || positional[1] == "/dev/stdout";
+    if (! options.inputIsStandardInput)
+        options.input = filePathArgument ("IN", positional[0]);
+    if (! options.outputIsStandardOutput)
+        options.output = filePathArgument ("OUT", positional[1]);
     return options;
 }
 
@@ -154,11 +180,12 @@ usage: corvane-render IN OUT [options]
        corvane-render --list-params [--preset P] [--set "Name=Value"]...
        corvane-render --version
 
-IN is a WAV, AIFF or FLAC file (1 or 2 channels, any sample rate). OUT is written in
-IN's format and bit depth unless its extension names another format (.wav, .aiff, .flac);
-the summary says when the writer cannot keep the depth. OUT must not be a file that is
-read (IN, SC); a symbolic link is followed, and a device or FIFO is written in place
-(OUT may be /dev/null to measure only).
+IN is a WAV, AIFF or FLAC file (1 or 2 channels, 8 to 768 kHz). OUT is written in IN's
+format and bit depth unless its extension names another format (.wav, .aiff, .aifc,
+.flac); the summary says when the writer cannot keep the depth. OUT must not be a file
+that is read (IN, SC); a symbolic link is followed, and a device or FIFO is written in
+place (OUT may be /dev/null to measure only). IN "-" reads standard input, OUT "-"
+writes standard output (the summary then goes to standard error); "--" ends the options.
 With -o DIR, each IN is written to DIR under its own name, several files at once; the
 other options apply to every file (one --sidechain keys them all).
 

@@ -35,8 +35,10 @@ struct RenderOptions
     std::vector<ParameterSetting> settings; // in command-line order
     int blockSize = 512;
     bool doublePrecision = false;
-    int jobs = 0;      // files rendered at once in a batch; 0: one per core
-    bool json = false; // the summary as JSON on standard output
+    int jobs = 0;                        // files rendered at once in a batch; 0: one per core
+    bool json = false;                   // the summary as JSON on standard output
+    bool inputIsStandardInput = false;   // IN given as "-"; `input` is File()
+    bool outputIsStandardOutput = false; // OUT given as "-"; `output` is File(), the summary goes to standard error
 
     bool isBatch() const { return outputFolder != juce::File(); }
 };

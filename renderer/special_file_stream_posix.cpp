@@ -11,6 +11,12 @@ SpecialFileStream::SpecialFileStream (const juce::File& file)
 {
 }
 
+std::unique_ptr<SpecialFileStream> SpecialFileStream::standardOutput()
+{
+    return std::unique_ptr<SpecialFileStream> (
+        new SpecialFileStream ((std::intptr_t) fcntl (STDOUT_FILENO, F_DUPFD_CLOEXEC, 0)));
+}
+
 SpecialFileStream::~SpecialFileStream()
 {
     if (openedOk())

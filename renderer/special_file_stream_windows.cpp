@@ -11,6 +11,15 @@ SpecialFileStream::SpecialFileStream (const juce::File& file)
 {
 }
 
+std::unique_ptr<SpecialFileStream> SpecialFileStream::standardOutput()
+{
+    HANDLE copy = INVALID_HANDLE_VALUE;
+    const auto process = GetCurrentProcess();
+    if (! DuplicateHandle (process, GetStdHandle (STD_OUTPUT_HANDLE), process, &copy, 0, FALSE, DUPLICATE_SAME_ACCESS))
+        copy = INVALID_HANDLE_VALUE;
+    return std::unique_ptr<SpecialFileStream> (new SpecialFileStream ((std::intptr_t) copy));
+}
+
 SpecialFileStream::~SpecialFileStream()
 {
     if (openedOk())

@@ -117,3 +117,83 @@ TEST (StreamOutput, LargeWavHeadersAreRf64)
         EXPECT_EQ (juce::String ((const char*) written.getData(), 4), frames > 1000 ? "RF64" : "RIFF");
     }
 }
+
+namespace
+{
+// Runs a shell command line in `dir` with $R the renderer; standard error goes to the
+// file "err". Returns what the command prints.
+juce::String inShell (const TempFolder& dir, const juce::String& commands)
+{
+    return run ({ "/bin/sh", "-c", "cd \"$1\" && R=\"$0\" && { " + commands + "; }", CORVANE_RENDER_PATH,
+                  dir.folder.getFullPathName() });
+}
+} // namespace
+
+// "-" reads standard input (with the sizes a stream's writer leaves) and writes standard
+// output (with true sizes); the summary, or the JSON, then goes to standard error and
+// standard output carries nothing but the audio. "--" ends the options.
+TEST (StreamOutput, StandardInputAndOutput)
+{
+    TempFolder dir;
+    ASSERT_EQ (inShell (dir, "sox -n -r 48000 -c 2 -b 16 in.wav synth 4411s sine 440 vol 0.5 && echo made"), "made");
+    const struct
+    {
+        const char* what;
+        const char* commands;
+        const char* printed;       // what the command line prints
+        const char* standardError; // part of it
+    } cases[] = {
+        { "pipe in, pipe out",
+          "sox -V1 -n -r 48000 -c 2 -b 16 -t wav - synth 4411s sine 440 | $R - - 2>err | sox -V1 -t wav - -n stat 2>&1 "
+          "| grep 'Samples read'",
+          "Samples read:              8822", "IN streamed: the data chunk's size is 0x7FFFF000" },
+        { "file in, pipe out to a file", "$R in.wav - 2>err >out.wav && soxi -V1 -s out.wav", "4411",
+          "Rendered in.wav -> -" },
+        { "redirected in, file out",
+          "$R - out.wav <in.wav 2>err >summary && grep -q 'Rendered - -> out.wav' summary && soxi -V1 -s out.wav",
+          "4411", "IN: 0:00.1" },
+        { "JSON beside the audio", "$R in.wav - --json 2>err | cat >piped.wav && soxi -V1 -s piped.wav", "4411",
+          "\"outputFile\": \"-\"" },
+        { "a name after --", "$R -- in.wav -x.wav 2>err >/dev/null && soxi -V1 -s ./-x.wav", "4411", "IN: 0:00.1" },
+        { "nothing on standard input", "$R - out.wav </dev/null 2>err; echo $?", "2", "IN: not an audio file" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (inShell (dir, c.commands), c.printed);
+        const auto error = (dir / "err").loadFileAsString();
+        EXPECT_TRUE (error.contains (c.standardError)) << error;
+        EXPECT_FALSE (error.contains (".corvane-stdin")) << "messages name standard input \"-\": " << error;
+    }
+}
+
+// Names as typed, which a program that builds paths would spoil: "" would name the working
+// folder, "x.wav/" would write x.wav, a loop of links would be replaced by a file. Each
+// is refused with status 2 and nothing written.
+TEST (StreamOutput, OutputNamesAsTyped)
+{
+    TempFolder dir;
+    ASSERT_EQ (
+        inShell (dir, "sox -n -r 48000 -c 1 -b 16 in.wav synth 100s sine 440 && ln -s b a && ln -s a b && echo made"),
+        "made");
+    const struct
+    {
+        const char* what;
+        const char* output;
+        const char* message;
+    } cases[] = {
+        { "empty", "", "OUT: an empty file name" },
+        { "a separator at the end", "x.wav/", "OUT: \"x.wav/\" ends in a separator" },
+        { "a loop of links", "a", "OUT: a loop of symbolic links" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (run ({ "/bin/sh", "-c", "cd \"$1\" && \"$0\" in.wav \"$2\" 2>err; echo $?", CORVANE_RENDER_PATH,
+                          dir.folder.getFullPathName(), c.output }),
+                   "2");
+        EXPECT_TRUE ((dir / "err").loadFileAsString().contains (c.message)) << (dir / "err").loadFileAsString();
+        EXPECT_FALSE ((dir / "x.wav").exists());
+        EXPECT_TRUE ((dir / "a").isSymbolicLink());
+    }
+}
