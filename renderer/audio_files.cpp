@@ -110,6 +110,56 @@ namespace
     {
         return format.getQualityOptions().size() / 2;
     }
+
+    bool canWrite (juce::AudioFormat& format, double rate, int channels, int bits)
+    {
+        juce::MemoryOutputStream probe;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            format.createWriterFor (&probe, rate, (unsigned int) channels, bits, {}, middleQualityOption (format)));
+        if (writer == nullptr)
+            return false;
+        (void) writer.release(); // would delete the probe on the stack
+        return true;
+    }
+
+    // Refuses at once what the writer would refuse after the inputs were read, and says
+    // which format can hold IN's rate (FLAC stops at 655350 Hz).
+    void checkWritable (juce::AudioFormatManager& formats, const OutputFormat& chosen, const juce::File& output,
+                        const juce::AudioFormatReader& input)
+    {
+        const auto rate = input.sampleRate;
+        const int channels = (int) input.numChannels;
+        if (canWrite (*chosen.format, rate, channels, chosen.bitsPerSample))
+            return;
+        juce::String alternative;
+        for (auto* format : formats)
+            if (format != chosen.format && writesReadably (*format)
+                && canWrite (*format, rate, channels,
+                             nearestBitDepth (format->getPossibleBitDepths(), chosen.bitsPerSample)))
+            {
+                alternative = "; " + format->getFormatName().upToLastOccurrenceOf (" file", false, true)
+                    + " can (name OUT " + format->getFileExtensions()[0] + ")";
+                break;
+            }
+        fail ("OUT",
+              "the " + chosen.format->getFormatName().upToLastOccurrenceOf (" file", false, true)
+                  + " writer cannot write " + juce::String (channels) + " channels of "
+                  + juce::String (chosen.bitsPerSample) + "-bit audio at " + juce::String (rate) + " Hz" + alternative,
+              output);
+    }
+
+    // What the null device gets: nothing is encoded or written.
+    class DiscardingWriter : public juce::AudioFormatWriter
+    {
+    public:
+        DiscardingWriter (double rate, int channels)
+            : juce::AudioFormatWriter (nullptr, "null device", rate, (unsigned int) channels, 32)
+        {
+            usesFloatingPointData = true; // takes the samples as rendered
+        }
+
+        bool write (const int**, int) override { return true; }
+    };
 } // namespace
 
 juce::String formatNames (juce::AudioFormatManager& formats)
@@ -144,6 +194,8 @@ InputFile openAudioFile (const juce::File& file, const juce::String& role)
 OutputFormat chooseOutputFormat (juce::AudioFormatManager& formats, const juce::File& output,
                                  const juce::AudioFormatReader& input)
 {
+    if (isNullDevice (output))
+        return { nullptr, (int) input.bitsPerSample, false, true };
     const auto extension = output.getFileExtension();
     // The AIFF writer writes AIFC, its header made so afterwards.
     const bool aifc = extension.equalsIgnoreCase (".aifc");
@@ -156,7 +208,10 @@ OutputFormat chooseOutputFormat (juce::AudioFormatManager& formats, const juce::
                   + "\" (it writes " + formatNames (formats) + ")",
               output);
 
-    return { format, nearestBitDepth (format->getPossibleBitDepths(), (int) input.bitsPerSample), aifc };
+    const OutputFormat chosen { format, nearestBitDepth (format->getPossibleBitDepths(), (int) input.bitsPerSample),
+                                aifc };
+    checkWritable (formats, chosen, output, input);
+    return chosen;
 }
 
 // A device or FIFO is opened by the name given: the system follows its links, some of
@@ -205,6 +260,8 @@ void PendingFile::commit()
 std::unique_ptr<juce::AudioFormatWriter> createWriter (const OutputFormat& format, PendingFile& file, double sampleRate,
                                                        int channels, juce::int64 frames)
 {
+    if (format.discard)
+        return std::make_unique<DiscardingWriter> (sampleRate, channels);
     std::unique_ptr<juce::OutputStream> stream = file.releaseStream();
     SizedHeaderStream* sized = nullptr;
     if (const auto container = sizedContainer (format))

@@ -24,12 +24,14 @@ struct OutputFormat
 {
     juce::AudioFormat* format = nullptr;
     int bitsPerSample = 0;
-    bool aifc = false; // OUT named .aifc: AIFF written as AIFC
+    bool aifc = false;    // OUT named .aifc: AIFF written as AIFC
+    bool discard = false; // OUT is the null device: nothing is encoded, at any rate
 };
 
 // The input's format and bit depth, unless OUT's extension names another format; then the
-// bit depth nearest the input's that the format can write. Throws BadInput, also for a
-// format the renderer cannot read back (Ogg Vorbis, lossy).
+// bit depth nearest the input's that the format can write. Throws BadInput, before any
+// audio is rendered, for a format the renderer cannot read back (Ogg Vorbis, lossy) or
+// one whose writer cannot take IN's rate, naming a format that can.
 OutputFormat chooseOutputFormat (juce::AudioFormatManager& formats, const juce::File& output,
                                  const juce::AudioFormatReader& input);
 

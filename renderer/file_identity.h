@@ -32,4 +32,8 @@ juce::File followLinks (const juce::File& file);
 // An existing file that is not a regular file or folder: a device such as /dev/null, a
 // FIFO, a socket. These are written in place, as they are.
 bool isSpecialFile (const juce::File& file);
+
+// The device that takes whatever is written and keeps nothing (/dev/null, NUL), under
+// any of its names.
+bool isNullDevice (const juce::File& file);
 } // namespace Quill::Render

@@ -44,4 +44,9 @@ FileIdentity identifyFile (const juce::File& file)
         text = text.toLowerCase();
     return { false, 0, 0, text };
 }
+bool isNullDevice (const juce::File& file)
+{
+    const auto identity = identifyFile (file);
+    return identity.exists && identity == identifyFile (juce::File ("/dev/null"));
+}
 } // namespace Quill::Render

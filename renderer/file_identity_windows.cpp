@@ -28,4 +28,9 @@ FileIdentity identifyFile (const juce::File& file)
         canonical = std::filesystem::path (path.toWideCharPointer()).lexically_normal();
     return { false, 0, 0, juce::String (canonical.wstring().c_str()).toLowerCase() };
 }
+// Windows finds NUL in every folder, whatever its extension.
+bool isNullDevice (const juce::File& file)
+{
+    return file.getFileNameWithoutExtension().equalsIgnoreCase ("nul");
+}
 } // namespace Quill::Render

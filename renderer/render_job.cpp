@@ -39,8 +39,11 @@ namespace
         juce::String note;
     };
 
-    OutputCoding describeOutput (const juce::AudioFormatReader& input, const juce::AudioFormatWriter& writer)
+    OutputCoding describeOutput (const juce::AudioFormatReader& input, const juce::AudioFormatWriter& writer,
+                                 const OutputFormat& format)
     {
+        if (format.discard)
+            return { "nothing (null device)", true, {} };
         const auto formatName = writer.getFormatName().upToLastOccurrenceOf (" file", false, true);
         const auto inputCoding = sampleCodingText ((int) input.bitsPerSample, input.usesFloatingPointData);
         const auto outputCoding = sampleCodingText (writer.getBitsPerSample(), writer.isFloatingPoint());
@@ -198,7 +201,7 @@ namespace
         PendingOutputs outputs (options);
         auto writer = createWriter (opened.outputFormat, outputs.audio, opened.playback.sampleRate,
                                     opened.playback.mainChannels, opened.input.reader->lengthInSamples);
-        const auto coding = describeOutput (*opened.input.reader, *writer);
+        const auto coding = describeOutput (*opened.input.reader, *writer, opened.outputFormat);
 
         // Nothing can be refused any more: say what the work is before starting it.
         listener.starting (opened);

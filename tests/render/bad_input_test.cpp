@@ -80,7 +80,10 @@ TEST (BadInput, ExitsWithStatusTwoAndWritesNothing)
           { "@in.wav", "@out.ogg" },
           "OUT: the renderer does not write \".ogg\" (it writes WAV, AIFF, FLAC)" },
         { "standard input in a batch", { "-", "-o", "@batch" }, "standard input (-) is for a single render" },
-        { "OUT format without IN's rate", { "@in400001.wav", "@out.flac" }, "FLAC file at 400001 Hz: @out.flac" },
+        { "OUT format without IN's rate",
+          { "@in400001.wav", "@out.flac" },
+          "OUT: the FLAC writer cannot write 2 channels of 24-bit audio at 400001 Hz; WAV can (name OUT .wav): "
+          "@out.flac" },
         { "unknown preset", { "@in.wav", "@out.wav", "--preset", "Loudest" }, "no program named \"Loudest\"" },
         { "preset index", { "@in.wav", "@out.wav", "--preset", "15" }, "no program 15" },
         { "unknown parameter", { "@in.wav", "@out.wav", "--set", "Drive=3 dB" }, "no parameter named \"Drive\"" },

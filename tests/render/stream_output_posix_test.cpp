@@ -197,3 +197,25 @@ TEST (StreamOutput, OutputNamesAsTyped)
         EXPECT_TRUE ((dir / "a").isSymbolicLink());
     }
 }
+
+// Measuring into the null device needs no encoder: a FLAC input at 768 kHz, which the
+// FLAC writer cannot write, is measured into /dev/null under any of its names.
+TEST (StreamOutput, NullDeviceAtAnyRate)
+{
+    TempFolder dir;
+    ASSERT_EQ (inShell (dir,
+                        "sox -n -r 768000 -c 2 -b 16 in.flac synth 0.05 sine 440 vol 0.5 && ln -s /dev/null nothing "
+                        "&& echo made"),
+               "made");
+    for (const char* output : { "/dev/null", "nothing" })
+    {
+        SCOPED_TRACE (output);
+        const auto measured = runRendererSplit ({ "in.flac", output, "--json" }, dir.folder);
+        ASSERT_EQ (measured.exitCode, 0) << measured.standardError;
+        const auto file = parseJson (measured.standardOutput)["files"][0];
+        EXPECT_EQ ((int) file["sampleRate"], 768000);
+        EXPECT_EQ ((juce::int64) file["frames"], 38400);
+        EXPECT_NEAR ((double) file["output"]["peakDbfs"], -6.02, 0.05);
+    }
+    EXPECT_TRUE ((dir / "nothing").isSymbolicLink());
+}
