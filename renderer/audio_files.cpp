@@ -69,6 +69,22 @@ namespace
         return reader;
     }
 
+    // JUCE's reader turns the description chunks into metadata; it sees only those, copied
+    // out of the file within their bounds.
+    juce::StringPairArray readDescription (const juce::File& file, const StreamLayout& layout)
+    {
+        if (layout.container != StreamLayout::Container::wav)
+            return {};
+        auto source = file.createInputStream();
+        if (source == nullptr)
+            return {};
+        juce::BufferedInputStream buffered (*source, 1 << 14);
+        const auto chunks = wavDescriptionChunks (buffered, layout);
+        std::unique_ptr<juce::AudioFormatReader> reader (
+            juce::WavAudioFormat().createReaderFor (new juce::MemoryInputStream (chunks, true), true));
+        return reader != nullptr ? reader->metadataValues : juce::StringPairArray();
+    }
+
     juce::AudioFormat* formatNamed (juce::AudioFormatManager& formats, const juce::String& name)
     {
         for (auto* format : formats)
@@ -183,7 +199,8 @@ InputFile openAudioFile (const juce::File& file, const juce::String& role)
         auto reader = openDecoder (layout, file, std::min (layout.headerFrames, layout.framesHeld));
         if (! layout.heldIsExact)
             note = judgeLength (layout, reader->lengthInSamples, true);
-        return { std::move (reader), layout.streamedNote.isNotEmpty() ? layout.streamedNote : note };
+        return { std::move (reader), layout.streamedNote.isNotEmpty() ? layout.streamedNote : note,
+                 readDescription (file, layout), layout.channelMask };
     }
     catch (const HeaderProblem& problem)
     {
@@ -191,9 +208,9 @@ InputFile openAudioFile (const juce::File& file, const juce::String& role)
     }
 }
 
-OutputFormat chooseOutputFormat (juce::AudioFormatManager& formats, const juce::File& output,
-                                 const juce::AudioFormatReader& input)
+OutputFormat chooseOutputFormat (juce::AudioFormatManager& formats, const juce::File& output, const InputFile& in)
 {
+    const auto& input = *in.reader;
     if (isNullDevice (output))
         return { nullptr, (int) input.bitsPerSample, false, true };
     const auto extension = output.getFileExtension();
@@ -208,9 +225,13 @@ OutputFormat chooseOutputFormat (juce::AudioFormatManager& formats, const juce::
                   + "\" (it writes " + formatNames (formats) + ")",
               output);
 
-    const OutputFormat chosen { format, nearestBitDepth (format->getPossibleBitDepths(), (int) input.bitsPerSample),
-                                aifc };
+    OutputFormat chosen { format, nearestBitDepth (format->getPossibleBitDepths(), (int) input.bitsPerSample), aifc };
     checkWritable (formats, chosen, output, input);
+    if (sizedContainer (chosen) == SizedContainer::wav)
+    {
+        chosen.description = in.description;
+        chosen.channelMask = in.channelMask;
+    }
     return chosen;
 }
 
@@ -266,13 +287,13 @@ std::unique_ptr<juce::AudioFormatWriter> createWriter (const OutputFormat& forma
     SizedHeaderStream* sized = nullptr;
     if (const auto container = sizedContainer (format))
     {
-        auto wrapper = std::make_unique<SizedHeaderStream> (std::move (stream), *container);
+        auto wrapper = std::make_unique<SizedHeaderStream> (std::move (stream), *container, format.channelMask);
         sized = wrapper.get();
         stream = std::move (wrapper);
     }
     std::unique_ptr<juce::AudioFormatWriter> writer (
-        format.format->createWriterFor (stream.get(), sampleRate, (unsigned int) channels, format.bitsPerSample, {},
-                                        middleQualityOption (*format.format)));
+        format.format->createWriterFor (stream.get(), sampleRate, (unsigned int) channels, format.bitsPerSample,
+                                        format.description, middleQualityOption (*format.format)));
     if (writer == nullptr)
         fail ("OUT",
               "cannot write " + juce::String (channels) + " channels of " + juce::String (format.bitsPerSample)

@@ -10,7 +10,9 @@ namespace Quill::Render
 struct InputFile
 {
     std::unique_ptr<juce::AudioFormatReader> reader;
-    juce::String note; // "" or "cut short: the data chunk declares 1:00.0, the file holds 0:42.3"
+    juce::String note;                 // "" or "cut short: the data chunk declares 1:00.0, the file holds 0:42.3"
+    juce::StringPairArray description; // a WAV's bext, iXML, LIST/INFO, cue points..., as JUCE names them
+    juce::int64 channelMask = -1;      // a WAVE_FORMAT_EXTENSIBLE input's speakers, else -1
 };
 
 // Opens IN or SC (WAV, AIFF or FLAC) for reading, after judging its header. The reader
@@ -24,16 +26,17 @@ struct OutputFormat
 {
     juce::AudioFormat* format = nullptr;
     int bitsPerSample = 0;
-    bool aifc = false;    // OUT named .aifc: AIFF written as AIFC
-    bool discard = false; // OUT is the null device: nothing is encoded, at any rate
+    bool aifc = false;                 // OUT named .aifc: AIFF written as AIFC
+    bool discard = false;              // OUT is the null device: nothing is encoded, at any rate
+    juce::StringPairArray description; // what OUT keeps of IN's description (WAV to WAV)
+    juce::int64 channelMask = -1;
 };
 
-// The input's format and bit depth, unless OUT's extension names another format; then the
+// The input's format and bit depth (and a WAV's description and speakers), unless OUT's extension names another format; then the
 // bit depth nearest the input's that the format can write. Throws BadInput, before any
 // audio is rendered, for a format the renderer cannot read back (Ogg Vorbis, lossy) or
 // one whose writer cannot take IN's rate, naming a format that can.
-OutputFormat chooseOutputFormat (juce::AudioFormatManager& formats, const juce::File& output,
-                                 const juce::AudioFormatReader& input);
+OutputFormat chooseOutputFormat (juce::AudioFormatManager& formats, const juce::File& output, const InputFile& input);
 
 // An output file. A regular file (or a new one) is written under a temporary name in its
 // folder and moved onto the target only by commit(): an interrupted or failed run leaves

@@ -65,7 +65,7 @@ namespace
     constexpr int floatCode = 3;
 
     // Readers expect floating point in the extensible fmt, and a fact chunk with it.
-    juce::MemoryBlock extensibleFmt (const juce::MemoryBlock& plain)
+    juce::MemoryBlock extensibleFmt (const juce::MemoryBlock& plain, juce::int64 channelMask)
     {
         juce::MemoryInputStream in (plain, false);
         const auto code = in.readShort();
@@ -77,7 +77,8 @@ namespace
         const auto bits = (short) juce::ByteOrder::littleEndianShort (plain.begin() + 14);
         out.writeShort (22);
         out.writeShort (bits);
-        out.writeInt (channels == 1 ? 0x4 : 0x3); // front centre; front left and right
+        const auto standardMask = channels == 1 ? 0x4 : 0x3; // front centre; front left and right
+        out.writeInt ((int) (channelMask >= 0 ? channelMask : standardMask));
         static constexpr juce::uint8 guidTail[] = { 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
                                                     0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71 };
         out.writeShort (code);
@@ -85,7 +86,7 @@ namespace
         return out.getMemoryBlock();
     }
 
-    juce::MemoryBlock wavHeader (const std::vector<Chunk>& chunks, juce::int64 audioBytes)
+    juce::MemoryBlock wavHeader (const std::vector<Chunk>& chunks, juce::int64 audioBytes, juce::int64 channelMask)
     {
         const auto* fmt = find (chunks, "fmt ");
         if (fmt == nullptr || fmt->body.getSize() < 16)
@@ -95,7 +96,8 @@ namespace
         const bool floating = juce::ByteOrder::littleEndianShort (fmt->body.begin()) == floatCode;
 
         juce::MemoryOutputStream body; // what follows WAVE, up to the data chunk's size
-        writeWavChunk (body, "fmt ", floating ? extensibleFmt (fmt->body) : fmt->body);
+        const bool extensible = floating || channelMask >= 0;
+        writeWavChunk (body, "fmt ", extensible ? extensibleFmt (fmt->body, channelMask) : fmt->body);
         if (floating)
         {
             juce::MemoryOutputStream fact;
@@ -193,26 +195,29 @@ namespace
     }
 } // namespace
 
-juce::MemoryBlock finalHeader (SizedContainer container, const juce::MemoryBlock& written, juce::int64 audioBytes)
+juce::MemoryBlock finalHeader (SizedContainer container, const juce::MemoryBlock& written, juce::int64 audioBytes,
+                               juce::int64 channelMask)
 {
     juce::MemoryBlock header;
     if (container == SizedContainer::wav)
-        header = wavHeader (readChunks (written, "RIFF", "data", false), audioBytes);
+        header = wavHeader (readChunks (written, "RIFF", "data", false), audioBytes, channelMask);
     else
         header = aiffHeader (readChunks (written, "FORM", "SSND", true), audioBytes, container == SizedContainer::aifc);
     return header.isEmpty() ? written : header;
 }
 
-SizedHeaderStream::SizedHeaderStream (std::unique_ptr<juce::OutputStream> targetStream, SizedContainer kind)
+SizedHeaderStream::SizedHeaderStream (std::unique_ptr<juce::OutputStream> targetStream, SizedContainer kind,
+                                      juce::int64 mask)
     : target (std::move (targetStream))
     , container (kind)
+    , channelMask (mask)
 {
 }
 
 bool SizedHeaderStream::declare (juce::int64 audioBytes)
 {
     declared = true;
-    const auto final = finalHeader (container, header, audioBytes);
+    const auto final = finalHeader (container, header, audioBytes, channelMask);
     return target->write (final.getData(), final.getSize());
 }
 

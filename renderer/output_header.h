@@ -18,9 +18,11 @@ enum class SizedContainer
 // `audioBytes` bytes of audio to follow: the data sizes, the frame counts, RF64 with a
 // ds64 chunk where a WAV passes what 32-bit sizes hold, the extensible fmt and a fact
 // chunk for floating point, AIFC's version and compression for `aifc`. The AIFF pad
-// byte after odd audio is outside SSND's size. The writer's other chunks are kept. An
-// unexpected header is given back as it was.
-juce::MemoryBlock finalHeader (SizedContainer container, const juce::MemoryBlock& written, juce::int64 audioBytes);
+// byte after odd audio is outside SSND's size. The writer's other chunks are kept. A
+// `channelMask` of 0 or more writes the extensible fmt with it (an extensible input's
+// speakers). An unexpected header is given back as it was.
+juce::MemoryBlock finalHeader (SizedContainer container, const juce::MemoryBlock& written, juce::int64 audioBytes,
+                               juce::int64 channelMask = -1);
 
 // Stands between a WAV or AIFF writer and OUT so that the header carries its true sizes
 // from the first byte on: the writers write sizes of 0 first and seek back at the end,
@@ -30,7 +32,8 @@ juce::MemoryBlock finalHeader (SizedContainer container, const juce::MemoryBlock
 class SizedHeaderStream : public juce::OutputStream
 {
 public:
-    SizedHeaderStream (std::unique_ptr<juce::OutputStream> target, SizedContainer container);
+    SizedHeaderStream (std::unique_ptr<juce::OutputStream> target, SizedContainer container,
+                       juce::int64 channelMask = -1);
 
     // Sends the header, rewritten for `audioBytes` bytes of audio. Call once the writer
     // has been made, before the first sample.
@@ -44,6 +47,7 @@ public:
 private:
     std::unique_ptr<juce::OutputStream> target;
     SizedContainer container;
+    juce::int64 channelMask;
     juce::MemoryBlock header;
     bool declared = false;
     juce::int64 position = 0, end = 0; // as the writer sees the stream

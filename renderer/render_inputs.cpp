@@ -34,7 +34,7 @@ OpenedInputs openInputs (juce::AudioFormatManager& formats, const RenderOptions&
                          + juce::String (rate) + " Hz")
                             .toStdString());
 
-    opened.outputFormat = chooseOutputFormat (formats, options.output, input);
+    opened.outputFormat = chooseOutputFormat (formats, options.output, opened.input);
     opened.playback = { rate, options.blockSize, (int) input.numChannels,
                         sideChain != nullptr ? (int) sideChain->numChannels : 0, options.doublePrecision };
     return opened;

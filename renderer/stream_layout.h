@@ -30,7 +30,8 @@ struct StreamLayout
     double sampleRate = 0.0;
     int bitsPerSample = 0;
     bool floatingPoint = false;
-    bool littleEndian = true; // byte order of the samples (WAV and AIFF)
+    bool littleEndian = true;     // byte order of the samples (WAV and AIFF)
+    juce::int64 channelMask = -1; // a WAVE_FORMAT_EXTENSIBLE file's speakers, else -1
 
     juce::int64 audioStart = 0; // the first byte of the audio
 
@@ -87,6 +88,12 @@ StreamLayout readStreamLayout (juce::InputStream& stream);
 // and no other chunk; FLAC with STREAMINFO alone and its total cleared, so that the
 // decoder counts the frames the stream really holds.
 juce::MemoryBlock plainHeader (const StreamLayout& layout, juce::int64 frames);
+
+// What describes a WAV's audio and its place in time (bext, iXML, LIST, cue points,
+// smpl, inst, acid), for JUCE's reader to turn into metadata: a small WAV of the file's
+// fmt, those chunks that lie wholly in the file and are no larger than a sane limit, and
+// an empty data chunk. Reads chunk headers only where they fit the file.
+juce::MemoryBlock wavDescriptionChunks (juce::InputStream& stream, const StreamLayout& layout);
 
 // The most frames `bytes` of FLAC audio can decode to: a frame takes at least 9 bytes (a
 // 6-byte header, a 1-byte subframe and a 2-byte CRC) and holds at most 65536 frames.

@@ -18,6 +18,7 @@ namespace
         juce::uint32 rate = 0;
         int bits = 0;
         bool floatingPoint = false;
+        juce::int64 channelMask = -1; // extensible only
     };
 
     // What precedes the data chunk, besides fmt: the frame counts some writers add.
@@ -34,13 +35,14 @@ namespace
     }
 
     // WAVE_FORMAT_EXTENSIBLE names PCM or float by a GUID: the code, then a fixed tail.
-    int extensibleSubFormat (juce::InputStream& in, juce::uint32 length)
+    int extensibleSubFormat (juce::InputStream& in, juce::uint32 length, juce::int64& channelMask)
     {
         static constexpr juce::uint8 guidTail[] = { 0x00, 0x00, 0x10, 0x00, 0x80, 0x00,
                                                     0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71 };
         if (length < 40)
             throw HeaderProblem ("the extensible fmt chunk is too short");
-        in.skipNextBytes (8); // extension size, valid bits, channel mask
+        in.skipNextBytes (4); // extension size, valid bits
+        channelMask = (juce::uint32) in.readInt();
         const auto code = (juce::uint32) in.readInt();
         juce::uint8 tail[sizeof (guidTail)] {};
         in.read (tail, sizeof (tail));
@@ -69,7 +71,7 @@ namespace
         in.skipNextBytes (6); // bytes per second, block alignment: both follow from the rest
         format.bits = (juce::uint16) in.readShort();
         if (code == extensibleCode)
-            code = extensibleSubFormat (in, length);
+            code = extensibleSubFormat (in, length, format.channelMask);
         if (code != pcmCode && code != floatCode)
             throw HeaderProblem ("format code 0x" + juce::String::toHexString (code).paddedLeft ('0', 4)
                                  + ", neither PCM nor floating point");
@@ -104,6 +106,7 @@ namespace
         StreamLayout layout;
         layout.container = StreamLayout::Container::wav;
         layout.channels = format.channels;
+        layout.channelMask = format.channelMask;
         layout.sampleRate = format.rate;
         layout.bitsPerSample = format.bits;
         layout.floatingPoint = format.floatingPoint;
@@ -216,5 +219,58 @@ juce::MemoryBlock plainWavHeader (const StreamLayout& layout, juce::int64 frames
     out.write ("data", 4);
     out.writeInt (rf64 ? -1 : (int) dataBytes);
     return out.getMemoryBlock();
+}
+namespace
+{
+    bool describesTheAudio (juce::uint32 id)
+    {
+        return id == fourCC ("bext") || id == fourCC ("iXML") || id == fourCC ("LIST") || id == fourCC ("cue ")
+            || id == fourCC ("smpl") || id == fourCC ("inst") || id == fourCC ("acid");
+    }
+} // namespace
+
+juce::MemoryBlock wavDescriptionChunks (juce::InputStream& in, const StreamLayout& layout)
+{
+    constexpr juce::uint32 largestKept = 1 << 20; // far beyond any real description
+    const auto fileSize = in.getTotalLength();
+    const auto dataEnd = layout.audioStart + layout.headerFrames * layout.bytesPerFrame();
+    juce::MemoryOutputStream chunks;
+    for (juce::int64 position = 12; position + 8 <= fileSize;)
+    {
+        in.setPosition (position);
+        const auto id = (juce::uint32) in.readInt();
+        const auto length = (juce::uint32) in.readInt();
+        const auto body = position + 8;
+        if (body == layout.audioStart) // the data chunk, whose size may be a placeholder
+        {
+            position = dataEnd + (dataEnd & 1);
+            continue;
+        }
+        if (id == fourCC ("ds64") || body + length > fileSize)
+        {
+            position = body + length + (length & 1);
+            continue;
+        }
+        if (describesTheAudio (id) && length <= largestKept)
+        {
+            chunks.writeInt ((int) id);
+            chunks.writeInt ((int) length);
+            chunks.writeFromInputStream (in, length);
+            if ((length & 1) != 0)
+                chunks.writeByte (0);
+        }
+        position = body + length + (length & 1);
+    }
+
+    auto plain = plainWavHeader (layout, 0); // RIFF, fmt, an empty data chunk
+    juce::MemoryOutputStream out;
+    out.write (plain.getData(), plain.getSize() - 8);
+    out << chunks.getMemoryBlock();
+    out.write ("data", 4);
+    out.writeInt (0);
+    auto block = out.getMemoryBlock();
+    const auto riffSize = juce::ByteOrder::swapIfBigEndian ((juce::uint32) (block.getSize() - 8));
+    std::memcpy (static_cast<char*> (block.getData()) + 4, &riffSize, 4);
+    return block;
 }
 } // namespace Quill::Render

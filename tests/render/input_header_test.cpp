@@ -384,3 +384,53 @@ TEST (LengthCheck, AtMostTwiceTheFramesHeldIsCutShort)
         EXPECT_EQ (note, c.outcome) << c.present << (c.exact ? " held" : " at most");
     }
 }
+
+// What describes the audio and its place in time stays with it, WAV to WAV: the broadcast
+// time reference, the title, a cue point; an extensible input's speakers; and a float WAV
+// is written with the extensible fmt and the fact chunk readers expect.
+TEST (UnusualHeader, DescriptionKept)
+{
+    TempFolder dir;
+    auto description =
+        juce::WavAudioFormat::createBWAVMetadata ("take", "corvane tests", "ref", juce::Time(), 123456789, "");
+    description.set (juce::WavAudioFormat::riffInfoTitle, "Take 3");
+    description.set ("NumCuePoints", "1");
+    description.set ("Cue0Identifier", "1");
+    description.set ("Cue0Offset", "100");
+    {
+        auto stream = (dir / "described.wav").createOutputStream();
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            juce::WavAudioFormat().createWriterFor (stream.get(), 48000.0, 2, 16, description, 0));
+        ASSERT_NE (writer, nullptr);
+        (void) stream.release();
+        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (known16 (300, 2), 0, 300));
+    }
+    write (dir / "extensible.wav",
+           riff ({ chunk ("fmt ", extensibleFmt (2, 16, 1)), chunk ("data", samples16 (300, 2, false)) }));
+    writeAudio (dir / "float.wav", known16 (300, 2), 48000.0, 32);
+
+    (dir / "out").createDirectory();
+    for (const char* name : { "described.wav", "extensible.wav", "float.wav" })
+        ASSERT_EQ (
+            runRenderer ({ (dir / name).getFullPathName(), (dir / "out").getChildFile (name).getFullPathName() }, true)
+                .exitCode,
+            0)
+            << name;
+
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        juce::WavAudioFormat().createReaderFor ((dir / "out/described.wav").createInputStream().release(), true));
+    ASSERT_NE (reader, nullptr);
+    const auto& kept = reader->metadataValues;
+    EXPECT_EQ (kept[juce::WavAudioFormat::bwavTimeReference], "123456789");
+    EXPECT_EQ (kept[juce::WavAudioFormat::riffInfoTitle], "Take 3");
+    EXPECT_EQ (kept["Cue0Offset"], "100");
+
+    juce::MemoryBlock extensible, floating;
+    (dir / "out/extensible.wav").loadFileAsData (extensible);
+    (dir / "out/float.wav").loadFileAsData (floating);
+    const auto fmt = find (extensible, "fmt ");
+    EXPECT_EQ (juce::ByteOrder::littleEndianShort (extensible.begin() + fmt + 8), 0xfffe);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (extensible.begin() + fmt + 28), 3u) << "front left and right";
+    EXPECT_EQ (juce::ByteOrder::littleEndianShort (floating.begin() + find (floating, "fmt ") + 8), 0xfffe);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (floating.begin() + find (floating, "fact") + 8), 300u);
+}
