@@ -45,7 +45,7 @@ void processEmptyBlock (BaseProcessor& processor, const PlaybackFormat& format)
 }
 
 int prepareAsHost (BaseProcessor& processor, const PlaybackFormat& format, const juce::String& preset,
-                   const std::vector<ParameterSetting>& settings)
+                   const std::vector<ParameterSetting>& settings, juce::StringArray* notes)
 {
     setBuses (processor, format);
     processor.setProcessingPrecision (format.doublePrecision ? juce::AudioProcessor::doublePrecision
@@ -61,14 +61,18 @@ int prepareAsHost (BaseProcessor& processor, const PlaybackFormat& format, const
     if (preset.isNotEmpty())
         processor.setCurrentProgram (findProgram (processor, preset));
     const auto parameters = inputParameters (processor);
-    std::vector<float> programValues (parameters.size());
-    for (size_t i = 0; i < parameters.size(); ++i)
-        programValues[i] = parameters[i]->getValue();
+    juce::StringArray programTexts;
+    for (auto* parameter : parameters)
+        programTexts.add (parameter->getCurrentValueAsText());
     for (const auto& setting : settings)
-        applySetting (processor, setting);
+    {
+        const auto note = applySetting (processor, setting);
+        if (notes != nullptr && note.isNotEmpty())
+            notes->add (note);
+    }
     int changed = 0;
     for (size_t i = 0; i < parameters.size(); ++i)
-        changed += parameters[i]->getValue() != programValues[i] ? 1 : 0;
+        changed += parameters[i]->getCurrentValueAsText() != programTexts[(int) i] ? 1 : 0;
 
     // Hand the settings to the DSP, then start playback afresh as a host does before a
     // bounce: the values take effect from the first sample instead of gliding there.

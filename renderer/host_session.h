@@ -20,10 +20,12 @@ struct PlaybackFormat
 // Drives the processor through what a host does before an offline render: negotiates
 // the buses, prepares it, selects the program, applies the parameter changes and starts
 // playback. Returns how many parameters the settings changed from the program's values
-// (a setting to the value a parameter has already, or a second setting of one parameter,
-// adds none). Throws BadInput for an unsupported layout, program or setting.
+// as the host shows them (a setting to the value a parameter shows already, or a second
+// setting of one parameter, adds none); `notes` gets what the settings' values became
+// where that is not what was typed. Throws BadInput for an unsupported layout, program
+// or setting.
 int prepareAsHost (BaseProcessor& processor, const PlaybackFormat& format, const juce::String& preset,
-                   const std::vector<ParameterSetting>& settings);
+                   const std::vector<ParameterSetting>& settings, juce::StringArray* notes = nullptr);
 
 // A block of no samples: forwards pending parameter changes without touching audio.
 void processEmptyBlock (BaseProcessor& processor, const PlaybackFormat& format);

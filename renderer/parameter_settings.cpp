@@ -4,6 +4,7 @@
 #include "value_units.h"
 
 #include <cmath>
+#include <optional>
 
 namespace Quill::Render
 {
@@ -68,9 +69,44 @@ juce::RangedAudioParameter& findParameter (BaseProcessor& processor, const juce:
     throw BadInput (("no parameter named " + quoted (name) + " (see --list-params)").toStdString());
 }
 
+namespace
+{
+    // The number a text shows, in `unit`; empty for a word ("Off").
+    std::optional<double> shownNumber (const juce::String& shown, const juce::String& unit)
+    {
+        const auto typed = readTypedValue (shown);
+        return typed.has_value() ? convertToUnit (*typed, unit) : std::nullopt;
+    }
+
+    // What a typed number became, when that is not what was typed: a word at the end of the
+    // range ("Off"), the end of the range, or the nearest value the parameter takes.
+    juce::String landingNote (juce::RangedAudioParameter& parameter, const juce::String& text, double wanted,
+                              const juce::String& shownUnit, bool bare, float value)
+    {
+        const auto result = parameter.getText (value, 64);
+        const auto got = shownNumber (result, shownUnit);
+        if (got.has_value() && std::abs (*got - wanted) <= 0.005 * std::abs (wanted) + 1.0e-9)
+            return {};
+        auto note = quoted (parameter.getName (64) + "=" + text);
+        if (! got.has_value())
+            note << " fell onto " << result << ", the end of its range";
+        else
+        {
+            const auto low = shownNumber (parameter.getText (0.0f, 64), shownUnit);
+            const auto high = shownNumber (parameter.getText (1.0f, 64), shownUnit);
+            const bool outside = (low.has_value() && high.has_value())
+                && (wanted < std::min (*low, *high) || wanted > std::max (*low, *high));
+            note << (outside ? " was clamped to " : " was set to the nearest value it takes, ") << result;
+        }
+        if (bare && shownUnit.isNotEmpty())
+            note << " (a number without a unit is read in " << shownUnit << ", the unit the host shows)";
+        return note;
+    }
+} // namespace
+
 // A number is read in the unit it is typed in and given to the parameter in the unit it
 // shows ("300 ms" to Release as 0.3 s); a unit of another quantity is refused.
-float valueFromText (juce::RangedAudioParameter& parameter, const juce::String& text)
+float valueFromText (juce::RangedAudioParameter& parameter, const juce::String& text, juce::String* note)
 {
     if (auto* choice = dynamic_cast<juce::AudioParameterChoice*> (&parameter))
         return valueFromChoiceText (parameter, choice->choices, text);
@@ -87,7 +123,10 @@ float valueFromText (juce::RangedAudioParameter& parameter, const juce::String& 
         throwBadValue (parameter, text,
                        (shownUnit.isEmpty() ? "a number without a unit" : "a number in " + unitsLike (shownUnit))
                            + ", such as " + quoted (parameter.getCurrentValueAsText()));
-    return parameter.getValueForText (juce::String (*number, 12));
+    const auto value = parameter.getValueForText (juce::String (*number, 12));
+    if (note != nullptr)
+        *note = landingNote (parameter, text, *number, shownUnit, typed->unit.isEmpty(), value);
+    return value;
 }
 
 float valueFromPlain (juce::RangedAudioParameter& parameter, const juce::String& number)
@@ -99,17 +138,23 @@ float valueFromPlain (juce::RangedAudioParameter& parameter, const juce::String&
         throwBadValue (parameter, number, "a plain number from " + limits);
     if (plain < range.start || plain > range.end)
         throwBadValue (parameter, number, "a plain number from " + limits);
+    const bool indexed = dynamic_cast<juce::AudioParameterChoice*> (&parameter) != nullptr
+        || dynamic_cast<juce::AudioParameterBool*> (&parameter) != nullptr;
+    if (indexed && plain != std::floor (plain))
+        throwBadValue (parameter, number, "a whole choice index from " + limits);
     return range.convertTo0to1 ((float) plain);
 }
 
-void applySetting (BaseProcessor& processor, const ParameterSetting& setting)
+juce::String applySetting (BaseProcessor& processor, const ParameterSetting& setting)
 {
     auto& parameter = findParameter (processor, setting.name);
+    juce::String note;
     const float value =
-        setting.raw ? valueFromPlain (parameter, setting.value) : valueFromText (parameter, setting.value);
+        setting.raw ? valueFromPlain (parameter, setting.value) : valueFromText (parameter, setting.value, &note);
     // What a plug-in wrapper does for a change that comes from the host: no gesture.
     parameter.setValue (value);
     parameter.sendValueChangedMessageToListeners (value);
+    return note;
 }
 
 int findProgram (juce::AudioProcessor& processor, const juce::String& nameOrIndex)

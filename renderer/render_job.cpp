@@ -196,7 +196,9 @@ namespace
         const auto opened = openInputs (formats, options);
 
         CorvaneProcessor processor;
-        const int changedParameters = prepareAsHost (processor, opened.playback, options.preset, options.settings);
+        juce::StringArray settingNotes;
+        const int changedParameters =
+            prepareAsHost (processor, opened.playback, options.preset, options.settings, &settingNotes);
 
         PendingOutputs outputs (options);
         auto writer = createWriter (opened.outputFormat, outputs.audio, opened.playback.sampleRate,
@@ -205,6 +207,8 @@ namespace
 
         // Nothing can be refused any more: say what the work is before starting it.
         listener.starting (opened);
+        for (const auto& note : settingNotes)
+            listener.note (note);
         noteSideChainUse (processor, opened.playback, listener);
         Meters meters (opened, outputs.plot != nullptr);
         auto progress = listener.progress (opened.input.reader->lengthInSamples, opened.playback.sampleRate);

@@ -166,17 +166,23 @@ TEST (JsonSummary, PowerOffIsNoGainReduction)
     EXPECT_EQ ((double) reduction["averageDb"], 0.0) << run.standardOutput;
 }
 
-// Parameters that changed, not --set options: a value the program has already and a
-// second setting of the same parameter add none.
+// Parameters that changed as the host shows them, not --set options: a value the program
+// has already (also as it is shown, "4.472 ms"), and a second setting of the same
+// parameter add none. A value that fell onto Off is said in the notes.
 TEST (JsonSummary, CountsParametersThatChanged)
 {
     TempFolder dir;
     writeAudio (dir / "in.wav", tone (1, 0.1, 48000.0, 0.5));
     const auto run =
         runRendererSplit ({ (dir / "in.wav").getFullPathName(), (dir / "out.wav").getFullPathName(), "--json", "--set",
-                            "Mix=100 %", "--set", "Threshold=-20 dB", "--set", "Threshold=-10 dB" });
+                            "Mix=100 %", "--set", "Threshold=-20 dB", "--set", "Threshold=-10 dB", "--set",
+                            "Attack=4.472 ms", "--set", "SC High Freq=35 kHz" });
     ASSERT_EQ (run.exitCode, 0) << run.standardError;
-    EXPECT_EQ ((int) parseJson (run.standardOutput)["files"][0]["changedParameters"], 1) << run.standardOutput;
+    const auto file = parseJson (run.standardOutput)["files"][0];
+    EXPECT_EQ ((int) file["changedParameters"], 1) << run.standardOutput;
+    ASSERT_EQ (file["notes"].size(), 1) << run.standardOutput;
+    EXPECT_TRUE (file["notes"][0].toString().startsWith ("\"SC High Freq=35 kHz\" fell onto Off"))
+        << run.standardOutput;
 }
 
 // Every command answers in JSON when asked to.
