@@ -6,6 +6,7 @@
 #include "file_result.h"
 #include "host_session.h"
 #include "json_summary.h"
+#include "processor_cores.h"
 #include "render_error.h"
 #include "write_safety.h"
 
@@ -67,6 +68,12 @@ namespace
             reads.push_back ({ "SC", options.sideChain });
         for (const auto& input : options.inputs)
         {
+            for (const auto& earlier : files)
+                if (earlier.input.getFileName() == input.getFileName())
+                    throw BadInput (("IN " + earlier.input.getFullPathName() + " and IN " + input.getFullPathName()
+                                     + " would both be written to "
+                                     + options.outputFolder.getChildFile (input.getFileName()).getFullPathName())
+                                        .toStdString());
             auto file = options;
             file.input = input;
             file.output = options.outputFolder.getChildFile (input.getFileName());
@@ -133,7 +140,7 @@ namespace
 
 int batchThreads (const RenderOptions& options)
 {
-    const int cores = (int) std::max (1u, std::thread::hardware_concurrency());
+    const int cores = usableCores();
     return std::max (1, std::min (options.jobs > 0 ? options.jobs : cores, options.inputs.size()));
 }
 

@@ -177,9 +177,16 @@ int main (int argc, char* argv[])
             inputs.push_back (argumentFile (argv[i]));
         return mix (argumentFile (argv[2]), inputs);
     }
-    if (argc != 2)
+    const char* usage = "usage: corvane-demo-synth FOLDER\n       corvane-demo-synth --mix OUT.wav IN.wav...\n";
+    if (argc == 2 && (juce::String (argv[1]) == "--help" || juce::String (argv[1]) == "-h"))
     {
-        std::cerr << "usage: corvane-demo-synth FOLDER\n       corvane-demo-synth --mix OUT.wav IN.wav...\n";
+        std::cout << usage;
+        return 0;
+    }
+    // An option here is a mistake, never a folder to make.
+    if (argc != 2 || juce::String (argv[1]).startsWith ("-"))
+    {
+        std::cerr << usage;
         return 2;
     }
     const auto folder = argumentFile (argv[1]);

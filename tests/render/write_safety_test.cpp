@@ -301,3 +301,34 @@ TEST (WriteSafety, OutputFolderThatCannotBeMade)
             << run.standardError;
     }
 }
+
+// The default number of files at once follows the cores the renderer may run on, as
+// taskset or a container limits them, not the machine's count.
+TEST (WriteSafety, DefaultJobsFollowCpuAffinity)
+{
+    TempFolder dir;
+    for (const char* name : { "a.wav", "b.wav", "c.wav" })
+        writeAudio (dir / name, tone (1, 0.05, 48000.0, 0.5), 48000.0, 16);
+    juce::ChildProcess process;
+    ASSERT_TRUE (
+        process.start (juce::StringArray { "taskset", "-c", "0", CORVANE_RENDER_PATH, (dir / "a.wav").getFullPathName(),
+                                           (dir / "b.wav").getFullPathName(), (dir / "c.wav").getFullPathName(), "-o",
+                                           (dir / "out").getFullPathName() },
+                       juce::ChildProcess::wantStdOut));
+    const auto output = process.readAllProcessOutput();
+    EXPECT_TRUE (output.contains ("3 files in ") && output.contains (", 1 at once")) << output;
+}
+
+// The demo synthesiser's --help prints its usage, and makes no folder named "--help".
+TEST (WriteSafety, DemoSynthHelpMakesNoFolder)
+{
+    TempFolder dir;
+    juce::ChildProcess process;
+    const auto synth = juce::File (CORVANE_RENDER_PATH).getSiblingFile ("corvane-demo-synth").getFullPathName();
+    ASSERT_TRUE (process.start (juce::StringArray { "/bin/sh", "-c", "cd \"$1\" && \"$0\" --help; echo $?", synth,
+                                                    dir.folder.getFullPathName() }));
+    const auto output = process.readAllProcessOutput();
+    EXPECT_TRUE (output.startsWith ("usage: corvane-demo-synth FOLDER")) << output;
+    EXPECT_TRUE (output.endsWith ("0\n")) << output;
+    EXPECT_EQ (dir.fileNames(), juce::StringArray());
+}
