@@ -44,7 +44,8 @@ namespace
     {
         if (format.discard)
             return { "nothing (null device)", true, {} };
-        const auto formatName = writer.getFormatName().upToLastOccurrenceOf (" file", false, true);
+        const auto formatName =
+            format.aifc ? juce::String ("AIFC") : writer.getFormatName().upToLastOccurrenceOf (" file", false, true);
         const auto inputCoding = sampleCodingText ((int) input.bitsPerSample, input.usesFloatingPointData);
         const auto outputCoding = sampleCodingText (writer.getBitsPerSample(), writer.isFloatingPoint());
         OutputCoding coding { outputCoding + " " + formatName, writer.isFloatingPoint(), {} };
