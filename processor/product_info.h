@@ -4,7 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
-// The product's name, version and build as the editor shows them.
+// The product's name, version and build, for every front end: the editor and the
+// command-line renderer, which needs no editor framework to name itself.
 namespace Quill::ProductInfo
 {
 inline juce::String name()
