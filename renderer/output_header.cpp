@@ -6,7 +6,7 @@ namespace Quill::Render
 {
 namespace
 {
-    struct Chunk
+    struct HeaderChunk
     {
         juce::String id;
         juce::MemoryBlock body;
@@ -14,10 +14,10 @@ namespace
 
     // The chunks after the form's type, the audio chunk last with what the writer put in
     // its body (SSND's offset and block size). Empty when the header is not as expected.
-    std::vector<Chunk> readChunks (const juce::MemoryBlock& written, const char* form, const char* audioChunk,
-                                   bool bigEndian)
+    std::vector<HeaderChunk> readChunks (const juce::MemoryBlock& written, const char* form, const char* audioChunk,
+                                         bool bigEndian)
     {
-        std::vector<Chunk> chunks;
+        std::vector<HeaderChunk> chunks;
         if (written.getSize() < 12 || std::memcmp (written.getData(), form, 4) != 0)
             return chunks;
         juce::MemoryInputStream in (written, false);
@@ -26,7 +26,7 @@ namespace
         {
             char id[4] {};
             in.read (id, 4);
-            Chunk chunk { juce::String (id, 4), {} };
+            HeaderChunk chunk { juce::String (id, 4), {} };
             const auto size = (juce::uint32) (bigEndian ? in.readIntBigEndian() : in.readInt());
             const bool audio = chunk.id == audioChunk;
             if (! audio && size > (juce::uint64) in.getNumBytesRemaining())
@@ -40,7 +40,7 @@ namespace
         return {};
     }
 
-    const Chunk* find (const std::vector<Chunk>& chunks, const char* id)
+    const HeaderChunk* find (const std::vector<HeaderChunk>& chunks, const char* id)
     {
         for (const auto& chunk : chunks)
             if (chunk.id == id)
@@ -62,7 +62,7 @@ namespace
             out.writeByte (0);
     }
 
-    constexpr int floatCode = 3;
+    constexpr int ieeeFloatCode = 3;
 
     // Readers expect floating point in the extensible fmt, and a fact chunk with it.
     juce::MemoryBlock extensibleFmt (const juce::MemoryBlock& plain, juce::int64 channelMask)
@@ -86,14 +86,15 @@ namespace
         return out.getMemoryBlock();
     }
 
-    juce::MemoryBlock wavHeader (const std::vector<Chunk>& chunks, juce::int64 audioBytes, juce::int64 channelMask)
+    juce::MemoryBlock wavHeader (const std::vector<HeaderChunk>& chunks, juce::int64 audioBytes,
+                                 juce::int64 channelMask)
     {
         const auto* fmt = find (chunks, "fmt ");
         if (fmt == nullptr || fmt->body.getSize() < 16)
             return {};
         const int frameBytes = juce::ByteOrder::littleEndianShort (fmt->body.begin() + 12);
         const auto frames = frameBytes > 0 ? audioBytes / frameBytes : 0;
-        const bool floating = juce::ByteOrder::littleEndianShort (fmt->body.begin()) == floatCode;
+        const bool floating = juce::ByteOrder::littleEndianShort (fmt->body.begin()) == ieeeFloatCode;
 
         juce::MemoryOutputStream body; // what follows WAVE, up to the data chunk's size
         const bool extensible = floating || channelMask >= 0;
@@ -157,7 +158,7 @@ namespace
         return out.getMemoryBlock();
     }
 
-    juce::MemoryBlock aiffHeader (const std::vector<Chunk>& chunks, juce::int64 audioBytes, bool aifc)
+    juce::MemoryBlock aiffHeader (const std::vector<HeaderChunk>& chunks, juce::int64 audioBytes, bool aifc)
     {
         const auto* comm = find (chunks, "COMM");
         const auto* ssnd = find (chunks, "SSND");
