@@ -109,11 +109,17 @@ RenderOptions parseArguments (const juce::StringArray& args)
     for (int i = 0; i < args.size(); ++i)
     {
         const auto& arg = args[i];
-        if (endOfOptions)
-            positional.add (arg);
-        else if (arg == "--")
+        if (arg == "--" && ! endOfOptions)
+        {
             endOfOptions = true;
-        else if (arg == "--help" || arg == "-h")
+            continue;
+        }
+        if (endOfOptions)
+        {
+            positional.add (arg);
+            continue;
+        }
+        if (arg == "--help" || arg == "-h")
             options.mode = RenderOptions::Mode::help;
         else if (arg == "--list-presets")
             options.mode = RenderOptions::Mode::listPresets;

@@ -27,7 +27,7 @@ struct SoxView
 
 SoxView soxView (const juce::File& file)
 {
-    const auto path = file.getFullPathName();
+    const auto& path = file.getFullPathName();
     const auto stat = run ({ "sox", "-V1", path, "-n", "stat" });
     return {
         run ({ "soxi", "-V1", "-s", path }),

@@ -291,7 +291,7 @@ TEST (WriteSafety, OutputFolderThatCannotBeMade)
 {
     TempFolder dir;
     makeFixture (dir);
-    for (const juce::StringArray extra : { juce::StringArray(), juce::StringArray ({ "--json" }) })
+    for (const juce::StringArray& extra : { juce::StringArray(), juce::StringArray ({ "--json" }) })
     {
         auto args = juce::StringArray ({ "in.wav", "-o", "/proc/corvane-render-out" });
         args.addArray (extra);
