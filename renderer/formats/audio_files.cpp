@@ -1,5 +1,6 @@
 #include "audio_files.h"
 
+#include "aifc_float_writer.h"
 #include "file_identity.h"
 #include "file_mode.h"
 #include "length_check.h"
@@ -212,7 +213,12 @@ OutputFormat chooseOutputFormat (juce::AudioFormatManager& formats, const juce::
 {
     const auto& input = *in.reader;
     if (isNullDevice (output))
-        return { nullptr, (int) input.bitsPerSample, false, true };
+    {
+        OutputFormat discarding;
+        discarding.bitsPerSample = (int) input.bitsPerSample;
+        discarding.discard = true;
+        return discarding;
+    }
     const auto extension = output.getFileExtension();
     // The AIFF writer writes AIFC, its header made so afterwards.
     const bool aifc = extension.equalsIgnoreCase (".aifc");
@@ -225,7 +231,16 @@ OutputFormat chooseOutputFormat (juce::AudioFormatManager& formats, const juce::
                   + "\" (it writes " + formatNames (formats) + ")",
               output);
 
-    OutputFormat chosen { format, nearestBitDepth (format->getPossibleBitDepths(), (int) input.bitsPerSample), aifc };
+    OutputFormat chosen;
+    chosen.format = format;
+    chosen.bitsPerSample = nearestBitDepth (format->getPossibleBitDepths(), (int) input.bitsPerSample);
+    chosen.aifc = aifc;
+    if (aifc && input.usesFloatingPointData)
+    {
+        chosen.floatAifc = true;
+        chosen.bitsPerSample = 32;
+        return chosen;
+    }
     checkWritable (formats, chosen, output, input);
     if (sizedContainer (chosen) == SizedContainer::wav)
     {
@@ -284,6 +299,8 @@ std::unique_ptr<juce::AudioFormatWriter> createWriter (const OutputFormat& forma
     if (format.discard)
         return std::make_unique<DiscardingWriter> (sampleRate, channels);
     std::unique_ptr<juce::OutputStream> stream = file.releaseStream();
+    if (format.floatAifc)
+        return std::make_unique<AifcFloatWriter> (stream.release(), sampleRate, channels, frames);
     SizedHeaderStream* sized = nullptr;
     if (const auto container = sizedContainer (format))
     {

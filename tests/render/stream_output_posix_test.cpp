@@ -57,6 +57,7 @@ TEST (StreamOutput, HeadersDeclareTheFramesInFilesAndFifos)
         { "24-bit mono AIFF, odd length", "-r 48000 -c 1 -b 24", "in.aiff", "out.aiff", "Signed Integer PCM" },
         { "float WAV", "-r 48000 -c 1 -b 32 -e float", "in.wav", "out.wav", "Floating Point PCM" },
         { "AIFC", "-r 48000 -c 2 -b 24", "in.wav", "out.aifc", "Signed Integer PCM" },
+        { "float to AIFC stays float", "-r 48000 -c 2 -b 32 -e float", "in.wav", "out.aifc", "Floating Point PCM" },
     };
     for (const auto& c : cases)
     {
