@@ -69,15 +69,19 @@ namespace
     {
         if (compression == fourCC ("sowt"))
             layout.littleEndian = true;
-        else if (compression == fourCC ("fl32") || compression == fourCC ("FL32"))
+        else if (compression == fourCC ("fl32") || compression == fourCC ("FL32") || compression == fourCC ("fl64")
+                 || compression == fourCC ("FL64"))
             layout.floatingPoint = true;
         else if (compression != fourCC ("NONE") && compression != fourCC ("twos"))
-            throw HeaderProblem ("compression " + chunkName (compression) + "; AIFC is read uncompressed or as fl32");
+            throw HeaderProblem ("compression " + chunkName (compression)
+                                 + "; AIFC is read uncompressed or as fl32 or fl64");
 
         const int b = layout.bitsPerSample;
-        if (layout.floatingPoint ? b != 32 : (b != 8 && b != 16 && b != 24 && b != 32))
-            throw HeaderProblem (juce::String (b) + (layout.floatingPoint ? "-bit floating-point" : "-bit integer")
-                                 + " samples; AIFF is read as 8, 16, 24 or 32-bit integers or 32-bit floating point");
+        const bool fl64 = compression == fourCC ("fl64") || compression == fourCC ("FL64");
+        if (layout.floatingPoint ? b != (fl64 ? 64 : 32) : (b != 8 && b != 16 && b != 24 && b != 32))
+            throw HeaderProblem (
+                juce::String (b) + (layout.floatingPoint ? "-bit floating-point" : "-bit integer")
+                + " samples; AIFF is read as 8, 16, 24 or 32-bit integers or 32 or 64-bit floating point");
     }
 
     StreamLayout layoutOf (const Comm& comm, const Ssnd& ssnd, juce::int64 fileSize)

@@ -4,6 +4,7 @@
 #include "file_identity.h"
 #include "file_mode.h"
 #include "length_check.h"
+#include "narrowed_stream.h"
 #include "output_header.h"
 #include "render_error.h"
 #include "special_file_stream.h"
@@ -51,6 +52,11 @@ namespace
         return nullptr;
     }
 
+    bool isDoubleFloat (const StreamLayout& layout)
+    {
+        return layout.floatingPoint && layout.bitsPerSample == 64;
+    }
+
     // A reader of `frames` frames (WAV, AIFF) or of every frame FLAC's decoder finds, that
     // sees the header the layout makes and, after it, the file's audio bytes only.
     std::unique_ptr<juce::AudioFormatReader> openDecoder (const StreamLayout& layout, const juce::File& file,
@@ -60,9 +66,24 @@ namespace
         if (source == nullptr)
             throw HeaderProblem ("cannot read");
         const bool flac = layout.container == StreamLayout::Container::flac;
-        const auto audioBytes = flac ? source->getTotalLength() - layout.audioStart : frames * layout.bytesPerFrame();
-        auto* stream =
-            new SplicedStream (plainHeader (layout, frames), std::move (source), layout.audioStart, audioBytes);
+        juce::InputStream* stream = nullptr;
+        if (isDoubleFloat (layout))
+        {
+            auto narrowedLayout = layout;
+            narrowedLayout.bitsPerSample = 32;
+            const auto samples = frames * layout.channels;
+            stream = new SplicedStream (
+                plainHeader (narrowedLayout, frames),
+                std::make_unique<NarrowedStream> (std::move (source), layout.audioStart, samples, layout.littleEndian),
+                0, samples * 4);
+        }
+        else
+        {
+            const auto audioBytes =
+                flac ? source->getTotalLength() - layout.audioStart : frames * layout.bytesPerFrame();
+            stream =
+                new SplicedStream (plainHeader (layout, frames), std::move (source), layout.audioStart, audioBytes);
+        }
 
         std::unique_ptr<juce::AudioFormatReader> reader (decoderFor (layout.container)->createReaderFor (stream, true));
         if (reader == nullptr)
@@ -200,8 +221,12 @@ InputFile openAudioFile (const juce::File& file, const juce::String& role)
         auto reader = openDecoder (layout, file, std::min (layout.headerFrames, layout.framesHeld));
         if (! layout.heldIsExact)
             note = judgeLength (layout, reader->lengthInSamples, true);
-        return { std::move (reader), layout.streamedNote.isNotEmpty() ? layout.streamedNote : note,
-                 readDescription (file, layout), layout.channelMask };
+        if (layout.streamedNote.isNotEmpty())
+            note = layout.streamedNote;
+        if (isDoubleFloat (layout))
+            note << (note.isEmpty() ? "" : "; ")
+                 << "has 64-bit floating-point samples, rounded to 32-bit ones as they are read (also with --double)";
+        return { std::move (reader), note, readDescription (file, layout), layout.channelMask };
     }
     catch (const HeaderProblem& problem)
     {

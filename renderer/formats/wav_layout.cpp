@@ -55,9 +55,9 @@ namespace
     void checkBits (const WavFormat& format)
     {
         const int b = format.bits;
-        if (format.floatingPoint ? b != 32 : (b != 8 && b != 16 && b != 24 && b != 32))
+        if (format.floatingPoint ? b != 32 && b != 64 : (b != 8 && b != 16 && b != 24 && b != 32))
             throw HeaderProblem (juce::String (b) + (format.floatingPoint ? "-bit floating-point" : "-bit PCM")
-                                 + " samples; WAV is read as 8, 16, 24 or 32-bit PCM or 32-bit floating point");
+                                 + " samples; WAV is read as 8, 16, 24 or 32-bit PCM or 32 or 64-bit floating point");
     }
 
     WavFormat readFmt (juce::InputStream& in, juce::uint32 length)

@@ -266,6 +266,16 @@ TEST (UnusualHeader, EverySampleRendered)
             floats.append (be (bits, 4).getData(), 4);
         }
 
+    Bytes doublesLe, doublesBe; // the same samples as 64-bit floats
+    for (int i = 0; i < n; ++i)
+        for (int c = 0; c < 2; ++c)
+        {
+            const double value = sample16 (i, c);
+            juce::uint64 bits = 0;
+            std::memcpy (&bits, &value, 8);
+            doublesLe.append (le (bits, 8).getData(), 8);
+            doublesBe.append (be (bits, 8).getData(), 8);
+        }
     const auto wav = wav16 (n, 2);
     const auto dataSize = find (wav, "data") + 4;
     const auto soxWav = riff ({ chunk ("fmt ", wavFmt (1, 2, 48000, 16)), chunk ("fact", le (0x1ffffc00, 4)),
@@ -285,6 +295,14 @@ TEST (UnusualHeader, EverySampleRendered)
           "IN streamed: the data chunk's size is 0x7FFFF000" },
         { "sox's AIFF in a pipe", patched (soxAiff, find (soxAiff, "SSND") + 4, be (0x7f000008, 4)),
           "IN streamed: the SSND chunk's size is 0x7F000008" },
+        // Read through 32-bit floats, which hold these samples exactly; the summary says so.
+        { "64-bit float WAV", riff ({ chunk ("fmt ", wavFmt (3, 2, 48000, 64)), chunk ("data", doublesLe) }),
+          "IN has 64-bit floating-point samples, rounded to 32-bit ones" },
+        { "AIFC fl64",
+          form ("AIFC",
+                { iffChunk ("COMM", comm (2, n, 64, 48000, "fl64")),
+                  iffChunk ("SSND", join ({ be (0, 8), doublesBe })) }),
+          "IN has 64-bit floating-point samples" },
         { "RF64",
           join ({ text ("RF64"), le (0xffffffff, 4), text ("WAVE"),
                   chunk ("ds64", join ({ le (0, 8), le (n * 4, 8), le (n, 8), le (0, 4) })),
