@@ -1,14 +1,26 @@
 #include "render_options.h"
 
+#include "command_line.h"
 #include "render_error.h"
 
 namespace Quill::Render
 {
 namespace
 {
+    juce::String escapedBytes (const std::string& bytes);
+
+    // A relative path is taken from the working folder, which must then have a name JUCE
+    // can hold: it names files in UTF-8, and any other name would become another folder.
     juce::File fileArgument (const juce::String& path)
     {
-        return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+        if (juce::File::isAbsolutePath (path))
+            return juce::File (path);
+        const auto folder = workingFolderBytes();
+        if (! juce::CharPointer_UTF8::isValidString (folder.c_str(), (int) folder.size()))
+            throw BadInput (("the working folder's name is not UTF-8 text: " + escapedBytes (folder) + " (give \""
+                             + path + "\" as an absolute path, or work from another folder)")
+                                .toStdString());
+        return juce::File (juce::String::fromUTF8 (folder.c_str(), (int) folder.size())).getChildFile (path);
     }
 
     // A file's path as typed: an empty one would name the working folder, and a separator

@@ -42,6 +42,14 @@ std::vector<std::string> startCommandLine (int, char*[])
     return args;
 }
 
+std::string workingFolderBytes()
+{
+    std::wstring name (GetCurrentDirectoryW (0, nullptr), L'\0');
+    const auto length = GetCurrentDirectoryW ((DWORD) name.size(), name.data());
+    name.resize (length);
+    return utf8 (name.c_str());
+}
+
 // A console only (_isatty is true for NUL and every other character device). The bar is
 // redrawn with ANSI sequences, which a console reads once asked to (Windows 10 on); where
 // it cannot, there is no bar.

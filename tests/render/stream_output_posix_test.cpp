@@ -220,3 +220,25 @@ TEST (StreamOutput, NullDeviceAtAnyRate)
     }
     EXPECT_TRUE ((dir / "nothing").isSymbolicLink());
 }
+
+// In a working folder whose name is not UTF-8, a relative path would name another file:
+// it is refused with status 2 and the name escaped, nothing written; absolute paths work.
+TEST (StreamOutput, WorkingFolderThatIsNotUtf8)
+{
+    TempFolder dir;
+    ASSERT_EQ (inShell (dir,
+                        "mkdir \"$(printf 'take\\377')\" && cd take* && sox -n -r 48000 -c 1 -b 16 in.wav synth "
+                        "100s sine 440 && echo made"),
+               "made");
+    const auto relative = inShell (dir, "cd take* && $R in.wav out.wav 2>&1; echo $?; ls");
+    EXPECT_TRUE (relative.startsWith ("corvane-render: the working folder's name is not UTF-8 text: "
+                                      + dir.folder.getFullPathName()
+                                      + "/take\\xff (give \"in.wav\" as an absolute path"))
+        << relative;
+    EXPECT_TRUE (relative.endsWith ("\n2\nin.wav")) << relative;
+    EXPECT_EQ (inShell (dir,
+                        "top=\"$(pwd)\" && sox -n -r 48000 -c 1 -b 16 top.wav synth 100s sine 440 && cd take* && "
+                        "$R \"$top/top.wav\" \"$top/out.wav\" >/dev/null 2>&1; echo $?"),
+               "0");
+    EXPECT_TRUE ((dir / "out.wav").existsAsFile());
+}
