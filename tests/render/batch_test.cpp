@@ -115,7 +115,7 @@ TEST (Batch, RefusedBeforeAnythingRenders)
         const char* message;
     };
     const Case cases[] = {
-        { "same name twice", { "@in.wav", "@sub/in.wav", "-o", "@out" }, "is the same file as OUT" },
+        { "same name twice", { "@in.wav", "@sub/in.wav", "-o", "@out" }, "@in.wav and IN @sub/in.wav would both be" },
         { "output replaces input", { "@in.wav", "-o", "@" }, "is the same file as IN" },
         { "unknown preset", { "@in.wav", "-o", "@out", "--preset", "Loudest" }, "no program named \"Loudest\"" },
         { "missing side chain", { "@in.wav", "-o", "@out", "--sidechain", "@key.wav" }, "SC: no such file" },
@@ -137,7 +137,9 @@ TEST (Batch, RefusedBeforeAnythingRenders)
 
         const auto run = runRenderer (args, true);
         EXPECT_EQ (run.exitCode, 2) << c.what;
-        EXPECT_TRUE (run.output.contains (c.message)) << c.what << ": " << run.output;
+        const juce::String message (c.message); // "@name" as in args
+        EXPECT_TRUE (run.output.contains (message.replace ("@", dir.folder.getFullPathName() + "/")))
+            << c.what << ": " << run.output;
         EXPECT_EQ (run.output.indexOfChar ('\n'), run.output.length() - 1) << c.what << ": one line, " << run.output;
         EXPECT_EQ (dir.fileNames(), before) << c.what;
     }

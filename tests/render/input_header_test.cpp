@@ -157,6 +157,10 @@ TEST (DamagedHeader, RefusedAtOnceWithNothingWritten)
           "IN: compression 'ulaw'" },
         { "STREAMINFO declaring hours", withFlacTotal (flac, hours),
           "IN: STREAMINFO declares 648911018 frames (3:45:19.0), more than the file can hold" },
+        { "empty data chunk, then another",
+          riff ({ chunk ("fmt ", wavFmt (1, 2, 48000, 16)), chunk ("data", Bytes()),
+                  chunk ("LIST", join ({ text ("INFO"), chunk ("INAM", text ("x")) })) }),
+          "IN: the data chunk declares 0 bytes and the 'LIST' chunk follows it" },
         { "FLAC with 3 channels", withFlacChannels (flac, 3), "IN: 3 channels" },
         { "FLAC without STREAMINFO first", patched (flac, 4, Bytes ("\x04", 1)),
           "IN: no STREAMINFO block at the start" },
@@ -262,11 +266,43 @@ TEST (UnusualHeader, EverySampleRendered)
             floats.append (be (bits, 4).getData(), 4);
         }
 
+    Bytes doublesLe, doublesBe; // the same samples as 64-bit floats
+    for (int i = 0; i < n; ++i)
+        for (int c = 0; c < 2; ++c)
+        {
+            const double value = sample16 (i, c);
+            juce::uint64 bits = 0;
+            std::memcpy (&bits, &value, 8);
+            doublesLe.append (le (bits, 8).getData(), 8);
+            doublesBe.append (be (bits, 8).getData(), 8);
+        }
+    const auto wav = wav16 (n, 2);
+    const auto dataSize = find (wav, "data") + 4;
+    const auto soxWav = riff ({ chunk ("fmt ", wavFmt (1, 2, 48000, 16)), chunk ("fact", le (0x1ffffc00, 4)),
+                                chunk ("data", samples16 (n, 2, false)) });
+    const auto soxAiff = form ("AIFF", { iffChunk ("COMM", comm (2, 0x3f800000, 16, 48000)), ssnd });
     const struct
     {
         const char* what;
         Bytes file;
+        const char* note = ""; // in the summary
     } cases[] = {
+        // The sizes writers leave in a pipe: the audio runs to the end of the file.
+        { "data size 0", patched (wav, dataSize, le (0, 4)), "IN streamed: the data chunk's size is 0x0" },
+        { "data size 0xFFFFFFFF", patched (wav, dataSize, le (0xffffffff, 4)),
+          "IN streamed: the data chunk's size is 0xFFFFFFFF" },
+        { "sox's WAV in a pipe", patched (soxWav, find (soxWav, "data") + 4, le (0x7ffff000, 4)),
+          "IN streamed: the data chunk's size is 0x7FFFF000" },
+        { "sox's AIFF in a pipe", patched (soxAiff, find (soxAiff, "SSND") + 4, be (0x7f000008, 4)),
+          "IN streamed: the SSND chunk's size is 0x7F000008" },
+        // Read through 32-bit floats, which hold these samples exactly; the summary says so.
+        { "64-bit float WAV", riff ({ chunk ("fmt ", wavFmt (3, 2, 48000, 64)), chunk ("data", doublesLe) }),
+          "IN has 64-bit floating-point samples, rounded to 32-bit ones" },
+        { "AIFC fl64",
+          form ("AIFC",
+                { iffChunk ("COMM", comm (2, n, 64, 48000, "fl64")),
+                  iffChunk ("SSND", join ({ be (0, 8), doublesBe })) }),
+          "IN has 64-bit floating-point samples" },
         { "RF64",
           join ({ text ("RF64"), le (0xffffffff, 4), text ("WAVE"),
                   chunk ("ds64", join ({ le (0, 8), le (n * 4, 8), le (n, 8), le (0, 4) })),
@@ -307,10 +343,14 @@ TEST (UnusualHeader, EverySampleRendered)
         juce::String summary;
         expectKnownSamples (passThrough (dir, "in", summary), n, 2, c.what);
         EXPECT_FALSE (summary.contains ("cut short")) << c.what << ": " << summary;
+        if (*c.note != 0)
+            EXPECT_TRUE (summary.contains (c.note)) << c.what << ": " << summary;
+        else
+            EXPECT_FALSE (summary.contains ("streamed")) << c.what << ": " << summary;
     }
 }
 
-// An AIFF-C file may be written to a name of its own kind; the writer writes AIFF.
+// An AIFF-C file may be written to a name of its own kind, and is written as AIFC.
 TEST (UnusualHeader, AifcNameForTheOutput)
 {
     TempFolder dir;
@@ -323,6 +363,9 @@ TEST (UnusualHeader, AifcNameForTheOutput)
     const auto out = readAudio (dir / "out.aifc");
     EXPECT_EQ (out.formatName, "AIFF file");
     EXPECT_EQ (out.samples.getNumSamples(), 480);
+    juce::MemoryBlock bytes;
+    (dir / "out.aifc").loadFileAsData (bytes);
+    EXPECT_EQ (juce::String (static_cast<const char*> (bytes.getData()) + 8, 4), "AIFC");
 }
 
 // The limit between a file cut short and a damaged header: twice the frames it holds.
@@ -358,4 +401,54 @@ TEST (LengthCheck, AtMostTwiceTheFramesHeldIsCutShort)
         }
         EXPECT_EQ (note, c.outcome) << c.present << (c.exact ? " held" : " at most");
     }
+}
+
+// What describes the audio and its place in time stays with it, WAV to WAV: the broadcast
+// time reference, the title, a cue point; an extensible input's speakers; and a float WAV
+// is written with the extensible fmt and the fact chunk readers expect.
+TEST (UnusualHeader, DescriptionKept)
+{
+    TempFolder dir;
+    auto description =
+        juce::WavAudioFormat::createBWAVMetadata ("take", "corvane tests", "ref", juce::Time(), 123456789, "");
+    description.set (juce::WavAudioFormat::riffInfoTitle, "Take 3");
+    description.set ("NumCuePoints", "1");
+    description.set ("Cue0Identifier", "1");
+    description.set ("Cue0Offset", "100");
+    {
+        auto stream = (dir / "described.wav").createOutputStream();
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            juce::WavAudioFormat().createWriterFor (stream.get(), 48000.0, 2, 16, description, 0));
+        ASSERT_NE (writer, nullptr);
+        (void) stream.release();
+        ASSERT_TRUE (writer->writeFromAudioSampleBuffer (known16 (300, 2), 0, 300));
+    }
+    write (dir / "extensible.wav",
+           riff ({ chunk ("fmt ", extensibleFmt (2, 16, 1)), chunk ("data", samples16 (300, 2, false)) }));
+    writeAudio (dir / "float.wav", known16 (300, 2), 48000.0, 32);
+
+    (dir / "out").createDirectory();
+    for (const char* name : { "described.wav", "extensible.wav", "float.wav" })
+        ASSERT_EQ (
+            runRenderer ({ (dir / name).getFullPathName(), (dir / "out").getChildFile (name).getFullPathName() }, true)
+                .exitCode,
+            0)
+            << name;
+
+    std::unique_ptr<juce::AudioFormatReader> reader (
+        juce::WavAudioFormat().createReaderFor ((dir / "out/described.wav").createInputStream().release(), true));
+    ASSERT_NE (reader, nullptr);
+    const auto& kept = reader->metadataValues;
+    EXPECT_EQ (kept[juce::WavAudioFormat::bwavTimeReference], "123456789");
+    EXPECT_EQ (kept[juce::WavAudioFormat::riffInfoTitle], "Take 3");
+    EXPECT_EQ (kept["Cue0Offset"], "100");
+
+    juce::MemoryBlock extensible, floating;
+    (dir / "out/extensible.wav").loadFileAsData (extensible);
+    (dir / "out/float.wav").loadFileAsData (floating);
+    const auto fmt = find (extensible, "fmt ");
+    EXPECT_EQ (juce::ByteOrder::littleEndianShort (extensible.begin() + fmt + 8), 0xfffe);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (extensible.begin() + fmt + 28), 3u) << "front left and right";
+    EXPECT_EQ (juce::ByteOrder::littleEndianShort (floating.begin() + find (floating, "fmt ") + 8), 0xfffe);
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (floating.begin() + find (floating, "fact") + 8), 300u);
 }

@@ -67,13 +67,16 @@ TEST (JsonSummary, LoudnessOfTheEbuSignalsOnBothSides)
     }
 }
 
-// A single render's JSON: every field a script needs, and nothing but JSON on stdout.
+// A single render's JSON: every field a script needs, and nothing but JSON on stdout, its
+// paths absolute however they were typed.
 TEST (JsonSummary, SingleRenderFields)
 {
     TempFolder dir;
     writeAudio (dir / "in.wav", tone (2, 2.0, 44100.0, 0.5), 44100.0, 16);
-    const auto run = runRendererSplit ({ (dir / "in.wav").getFullPathName(), (dir / "out.flac").getFullPathName(),
-                                         "--json", "--set", "Threshold=-30 dB", "--set", "Ratio=4:1" });
+    writeAudio (dir / "key.wav", tone (1, 2.0, 44100.0, 0.5), 44100.0, 16);
+    const auto run = runRendererSplit (
+        { "in.wav", "out.flac", "--sidechain", "key.wav", "--json", "--set", "Threshold=-30 dB", "--set", "Ratio=4:1" },
+        dir.folder);
     ASSERT_EQ (run.exitCode, 0) << run.standardError;
     EXPECT_TRUE (run.standardError.startsWith ("IN: 0:02.0 at 44100 Hz"))
         << "human text on stderr: " << run.standardError;
@@ -89,12 +92,16 @@ TEST (JsonSummary, SingleRenderFields)
     EXPECT_EQ (file["status"].toString(), "ok");
     EXPECT_TRUE (file["error"].isVoid());
     EXPECT_EQ (file["format"].toString(), "16-bit FLAC");
+    EXPECT_TRUE (file["sampleRate"].isInt() || file["sampleRate"].isInt64()) << run.standardOutput;
     EXPECT_EQ ((double) file["sampleRate"], 44100.0);
     EXPECT_EQ ((int) file["channels"], 2);
     EXPECT_EQ ((juce::int64) file["frames"], 88200);
     EXPECT_NEAR ((double) file["seconds"], 2.0, 1e-9);
     EXPECT_EQ ((int) file["changedParameters"], 2);
-    EXPECT_TRUE (file["sideChain"].isVoid());
+    EXPECT_EQ (file["sideChain"].toString(), (dir / "key.wav").getFullPathName());
+#if ! JUCE_WINDOWS
+    EXPECT_FALSE (run.standardOutput.containsChar ('\r')) << "lines end in LF";
+#endif
     EXPECT_NEAR ((double) file["input"]["peakDbfs"], -6.02, 0.01);
     EXPECT_NEAR ((double) file["input"]["rmsDbfs"], -9.03, 0.01);
     EXPECT_GT ((double) file["gainReduction"]["averageDb"], 10.0);
@@ -159,17 +166,23 @@ TEST (JsonSummary, PowerOffIsNoGainReduction)
     EXPECT_EQ ((double) reduction["averageDb"], 0.0) << run.standardOutput;
 }
 
-// Parameters that changed, not --set options: a value the program has already and a
-// second setting of the same parameter add none.
+// Parameters that changed as the host shows them, not --set options: a value the program
+// has already (also as it is shown, "4.472 ms"), and a second setting of the same
+// parameter add none. A value that fell onto Off is said in the notes.
 TEST (JsonSummary, CountsParametersThatChanged)
 {
     TempFolder dir;
     writeAudio (dir / "in.wav", tone (1, 0.1, 48000.0, 0.5));
     const auto run =
         runRendererSplit ({ (dir / "in.wav").getFullPathName(), (dir / "out.wav").getFullPathName(), "--json", "--set",
-                            "Mix=100 %", "--set", "Threshold=-20 dB", "--set", "Threshold=-10 dB" });
+                            "Mix=100 %", "--set", "Threshold=-20 dB", "--set", "Threshold=-10 dB", "--set",
+                            "Attack=4.472 ms", "--set", "SC High Freq=35 kHz" });
     ASSERT_EQ (run.exitCode, 0) << run.standardError;
-    EXPECT_EQ ((int) parseJson (run.standardOutput)["files"][0]["changedParameters"], 1) << run.standardOutput;
+    const auto file = parseJson (run.standardOutput)["files"][0];
+    EXPECT_EQ ((int) file["changedParameters"], 1) << run.standardOutput;
+    ASSERT_EQ (file["notes"].size(), 1) << run.standardOutput;
+    EXPECT_TRUE (file["notes"][0].toString().startsWith ("\"SC High Freq=35 kHz\" fell onto Off"))
+        << run.standardOutput;
 }
 
 // Every command answers in JSON when asked to.

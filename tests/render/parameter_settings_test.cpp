@@ -121,6 +121,8 @@ TEST (ParameterSettings, RefusesWhatDoesNotParse)
         { "Threshold", "0.5 dB", true, "a plain number" },
         { "Threshold", "nan", true, "a plain number" },
         { "Detector", "4", true, "from 0 to 3" },
+        { "Detector", "1.5", true, "a whole choice index from 0 to 3" },
+        { "Power", "0.5", true, "a whole choice index" },
     };
     for (const auto& [name, value, raw, message] : cases)
     {
@@ -134,6 +136,37 @@ TEST (ParameterSettings, RefusesWhatDoesNotParse)
         {
             EXPECT_NE (std::string (e.what()).find (message), std::string::npos) << e.what();
         }
+    }
+}
+
+// A number that does not land where it was typed is said: onto a word at the end of the
+// range, clamped to it, and for a bare number the unit it was read in. One that lands
+// there, shown rounded, says nothing.
+TEST (ParameterSettings, NotesWhereANumberLanded)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "SC Low Freq=20 Hz", "\"SC Low Freq=20 Hz\" fell onto Off, the end of its range" },
+        { "SC High Freq=35 kHz", "\"SC High Freq=35 kHz\" fell onto Off" },
+        { "SC High Freq=8000",
+          "\"SC High Freq=8000\" fell onto Off, the end of its range (a number without a unit is read in kHz" },
+        { "Threshold=-100 dB", "\"Threshold=-100 dB\" was clamped to -48.0 dB" },
+        { "Threshold=-100", "was clamped to -48.0 dB (a number without a unit is read in dB" },
+        { "SC Low Freq=21 Hz", "" },
+        { "Attack=4.47 ms", "" },
+        { "Release=300 ms", "" },
+        { "SC Low Freq=Off", "" },
+    };
+    for (const auto& [setting, note] : cases)
+    {
+        CorvaneProcessor processor;
+        const juce::String text (setting);
+        const auto given = applySetting (
+            processor,
+            { text.upToFirstOccurrenceOf ("=", false, false), text.fromFirstOccurrenceOf ("=", false, false), false });
+        if (*note == 0)
+            EXPECT_EQ (given, "") << setting;
+        else
+            EXPECT_TRUE (given.startsWith (note) || given.contains (note)) << setting << ": " << given;
     }
 }
 

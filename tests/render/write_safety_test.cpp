@@ -190,10 +190,7 @@ TEST (WriteSafety, LinksAndDevicesAreWrittenThrough)
     FifoReader fifo (dir / "fifo");
     ASSERT_EQ (runRendererSplit ({ "in.wav", "fifo" }, dir.folder).exitCode, 0);
     fifo.join();
-    // The header's sizes cannot be written back into a FIFO; the audio after it is the same.
-    ASSERT_EQ (fifo.bytes.getSize(), reference.getSize());
-    const size_t header = 256;
-    EXPECT_EQ (memcmp (fifo.bytes.begin() + header, reference.begin() + header, reference.getSize() - header), 0);
+    EXPECT_TRUE (fifo.bytes == reference);
 
     const auto measured = runRendererSplit ({ "in.wav", "/dev/null", "--json" }, dir.folder);
     ASSERT_EQ (measured.exitCode, 0) << measured.standardError;
@@ -225,4 +222,113 @@ TEST (WriteSafety, HangupRemovesTheTemporaryOutput)
     const auto status = process.readAllProcessOutput().trim();
     EXPECT_EQ (status, "130");
     EXPECT_EQ (dir.fileNames(), juce::StringArray ({ "in.wav" }));
+}
+
+// Replacing OUT keeps its mode, so a private file stays private; a new OUT gets 0666 less
+// the umask, as files other tools make.
+TEST (WriteSafety, OutputModes)
+{
+    const struct
+    {
+        const char* what;
+        const char* umask;
+        int existingMode; // 0: OUT is new
+        int expected;
+    } cases[] = {
+        { "new, umask 002", "002", 0, 0664 },
+        { "new, umask 077", "077", 0, 0600 },
+        { "replaced private file", "022", 0600, 0600 },
+        { "replaced group-writable file", "077", 0664, 0664 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        TempFolder dir;
+        writeAudio (dir / "in.wav", tone (1, 0.1, 48000.0, 0.5), 48000.0, 16);
+        if (c.existingMode != 0)
+        {
+            (dir / "out.wav").replaceWithText ("the previous render");
+            ASSERT_EQ (chmod ((dir / "out.wav").getFullPathName().toRawUTF8(), (mode_t) c.existingMode), 0);
+        }
+        juce::ChildProcess process;
+        ASSERT_TRUE (process.start (juce::StringArray { "/bin/sh", "-c",
+                                                        "cd \"$1\" && umask \"$2\" && \"$0\" in.wav out.wav >/dev/null "
+                                                        "2>&1; echo $?",
+                                                        CORVANE_RENDER_PATH, dir.folder.getFullPathName(), c.umask }));
+        ASSERT_EQ (process.readAllProcessOutput().trim(), "0");
+        struct stat status
+        {
+        };
+        ASSERT_EQ (stat ((dir / "out.wav").getFullPathName().toRawUTF8(), &status), 0);
+        EXPECT_EQ (status.st_mode & 07777, (mode_t) c.expected);
+    }
+}
+
+// A batch writes into its folder only: a link there under an output's name is refused for
+// that file (status 2, a line naming the link and its target) and the file it points to
+// stays as it was; the other files render.
+TEST (WriteSafety, BatchDoesNotFollowLinksOutOfItsFolder)
+{
+    TempFolder dir;
+    makeFixture (dir);
+    ASSERT_TRUE ((dir / "elsewhere.wav").replaceWithText ("nobody named me"));
+    ASSERT_TRUE ((dir / "elsewhere.wav").createSymbolicLink (dir / "out/in.wav", false));
+    ASSERT_TRUE ((dir / "a/x.wav").copyFileTo (dir / "x.wav"));
+
+    const auto run = runRendererSplit ({ "in.wav", "x.wav", "-o", "out" }, dir.folder);
+    EXPECT_EQ (run.exitCode, 2);
+    EXPECT_TRUE (run.standardError.contains ("in.wav: OUT " + (dir / "out/in.wav").getFullPathName()
+                                             + " is a symbolic link to " + (dir / "elsewhere.wav").getFullPathName()))
+        << run.standardError;
+    EXPECT_EQ ((dir / "elsewhere.wav").loadFileAsString(), "nobody named me");
+    EXPECT_TRUE ((dir / "out/in.wav").isSymbolicLink());
+    EXPECT_TRUE ((dir / "out/x.wav").existsAsFile());
+}
+
+// An output folder that cannot be made is a failure to write (status 1), not bad input,
+// with --json as without.
+TEST (WriteSafety, OutputFolderThatCannotBeMade)
+{
+    TempFolder dir;
+    makeFixture (dir);
+    for (const juce::StringArray& extra : { juce::StringArray(), juce::StringArray ({ "--json" }) })
+    {
+        auto args = juce::StringArray ({ "in.wav", "-o", "/proc/corvane-render-out" });
+        args.addArray (extra);
+        const auto run = runRendererSplit (args, dir.folder);
+        EXPECT_EQ (run.exitCode, 1) << run.standardError;
+        EXPECT_TRUE (run.standardError.contains ("-o: cannot make the folder /proc/corvane-render-out"))
+            << run.standardError;
+    }
+}
+
+// The default number of files at once follows the cores the renderer may run on, as
+// taskset or a container limits them, not the machine's count.
+TEST (WriteSafety, DefaultJobsFollowCpuAffinity)
+{
+    TempFolder dir;
+    for (const char* name : { "a.wav", "b.wav", "c.wav" })
+        writeAudio (dir / name, tone (1, 0.05, 48000.0, 0.5), 48000.0, 16);
+    juce::ChildProcess process;
+    ASSERT_TRUE (
+        process.start (juce::StringArray { "taskset", "-c", "0", CORVANE_RENDER_PATH, (dir / "a.wav").getFullPathName(),
+                                           (dir / "b.wav").getFullPathName(), (dir / "c.wav").getFullPathName(), "-o",
+                                           (dir / "out").getFullPathName() },
+                       juce::ChildProcess::wantStdOut));
+    const auto output = process.readAllProcessOutput();
+    EXPECT_TRUE (output.contains ("3 files in ") && output.contains (", 1 at once")) << output;
+}
+
+// The demo synthesiser's --help prints its usage, and makes no folder named "--help".
+TEST (WriteSafety, DemoSynthHelpMakesNoFolder)
+{
+    TempFolder dir;
+    juce::ChildProcess process;
+    const auto synth = juce::File (CORVANE_RENDER_PATH).getSiblingFile ("corvane-demo-synth").getFullPathName();
+    ASSERT_TRUE (process.start (juce::StringArray { "/bin/sh", "-c", "cd \"$1\" && \"$0\" --help; echo $?", synth,
+                                                    dir.folder.getFullPathName() }));
+    const auto output = process.readAllProcessOutput();
+    EXPECT_TRUE (output.startsWith ("usage: corvane-demo-synth FOLDER")) << output;
+    EXPECT_TRUE (output.endsWith ("0\n")) << output;
+    EXPECT_EQ (dir.fileNames(), juce::StringArray());
 }

@@ -1,0 +1,52 @@
+#include "file_identity.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace Quill::Render
+{
+namespace
+{
+    // Looks the folder up under its name with the case of its letters swapped: on a
+    // file system that ignores case, that finds the same folder.
+    bool folderIgnoresCase (const std::filesystem::path& folder)
+    {
+        const auto name = juce::String::fromUTF8 (folder.filename().string().c_str());
+        auto swapped = name.toUpperCase();
+        if (swapped == name)
+            swapped = name.toLowerCase();
+        if (swapped == name)
+            return false; // no letters to tell by
+        struct stat original
+        {
+        }, other {};
+        const auto otherPath = folder.parent_path() / swapped.toStdString();
+        return stat (folder.c_str(), &original) == 0 && stat (otherPath.c_str(), &other) == 0
+            && original.st_dev == other.st_dev && original.st_ino == other.st_ino;
+    }
+} // namespace
+
+FileIdentity identifyFile (const juce::File& file)
+{
+    const auto utf8 = file.getFullPathName().toStdString();
+    struct stat status
+    {
+    };
+    if (stat (utf8.c_str(), &status) == 0)
+        return { true, (std::uint64_t) status.st_dev, (std::uint64_t) status.st_ino, {} };
+
+    std::error_code error;
+    auto canonical = std::filesystem::weakly_canonical (utf8, error);
+    if (error)
+        canonical = std::filesystem::path (utf8).lexically_normal();
+    auto text = juce::String::fromUTF8 (canonical.string().c_str());
+    if (folderIgnoresCase (canonical.parent_path()))
+        text = text.toLowerCase();
+    return { false, 0, 0, text };
+}
+bool isNullDevice (const juce::File& file)
+{
+    const auto identity = identifyFile (file);
+    return identity.exists && identity == identifyFile (juce::File ("/dev/null"));
+}
+} // namespace Quill::Render
