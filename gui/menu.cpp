@@ -5,6 +5,7 @@
 #include "manual_location.h"
 #include "menu_choices.h"
 #include "preset_listing_file.h"
+#include "preset_saving.h"
 #include "product_info.h"
 #include "web_addresses.h"
 #include "window_size.h"
@@ -162,8 +163,8 @@ void Menu::savePreset()
             repaintWindowOf (*safeEditor); // the dialog's picture may stay where it covered the window
             const auto file = fc.getResult();
             if (file != juce::File())
-                EditorTexts::writePresetListing (PresetListingFile::withExtension (file),
-                                                 EditorTexts::presetListing (*safeEditor));
+                PresetSaving::save (file, EditorTexts::presetListing (*safeEditor),
+                                    PresetSaving::onScreen (safeEditor.getComponent()));
         });
 }
 } // namespace Quill
