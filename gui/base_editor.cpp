@@ -38,7 +38,7 @@ BaseEditor::BaseEditor (BaseProcessor& owner)
 
     addAndMakeVisible (bannerButton);
     bannerButton.setImage (loadCommonImage ("banner_png"), 2);
-    bannerButton.onClick = [] { juce::URL (WebAddresses::makerSite()).launchInDefaultBrowser(); };
+    bannerButton.onClick = [this] { menu.openWebPage (WebAddresses::makerSite()); };
 
     addAndMakeVisible (settingsButton);
     settingsButton.setImage (loadCommonImage ("settings_png"), 2);

@@ -1,5 +1,6 @@
 #include "menu.h"
 
+#include "address_message.h"
 #include "base_editor.h"
 #include "editor_texts.h"
 #include "manual_location.h"
@@ -93,7 +94,7 @@ void Menu::handleChoice (int itemId)
 
     switch (itemId)
     {
-        case checkForUpdates: juce::URL (WebAddresses::accountPage()).launchInDefaultBrowser(); break;
+        case checkForUpdates: openWebPage (WebAddresses::accountPage()); break;
         case openManual: openManualPage(); break;
         case showAbout: editor.about.toFront (true); break;
         case showInfo: showInformation(); break;
@@ -137,9 +138,25 @@ void Menu::openManualPage()
     const auto name = ProductInfo::name();
     const auto local = ManualLocation::firstExisting (ManualLocation::localCandidates (name));
     if (local != juce::File())
-        local.startAsProcess();
+        openOrShow (local.getFullPathName(), "Nothing on this system could open the manual. It is here:");
     else
-        ManualLocation::webAddress (name).launchInDefaultBrowser();
+        openOrShow (ManualLocation::webAddress (name).toString (false),
+                    "No web browser could open the manual. Its address is:");
+}
+
+void Menu::openWebPage (const juce::String& address)
+{
+    openOrShow (address, "No web browser could open the page. Its address is:");
+}
+
+void Menu::openOrShow (const juce::String& address, const juce::String& failureMessage)
+{
+    opener.open (address,
+                 [safeEditor = juce::Component::SafePointer<BaseEditor> (&editor), address, failureMessage]
+                 {
+                     if (safeEditor != nullptr)
+                         showAddressMessage (safeEditor.getComponent(), failureMessage, address);
+                 });
 }
 
 void Menu::showInformation()

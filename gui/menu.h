@@ -1,5 +1,7 @@
 #pragma once
 
+#include "external_opener.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace Quill
@@ -45,6 +47,9 @@ public:
     void loadSettings();
     void savePreset();
 
+    // Opens a web page, or shows its address where nothing could.
+    void openWebPage (const juce::String& address);
+
     static juce::String defaultSettingsPath();
 
     BaseEditor& editor;
@@ -58,7 +63,10 @@ private:
     void openManualPage();
     void showInformation();
 
+    void openOrShow (const juce::String& address, const juce::String& failureMessage);
+
     std::unique_ptr<juce::FileChooser> chooser; // alive until its callback has run
+    ExternalOpener opener;
 
     JUCE_DECLARE_NON_COPYABLE (Menu)
 };

@@ -51,7 +51,7 @@ TEST (PresetSaving, TargetsAndWhatTheUserSees)
     {
         nothing,
         olderFile,
-        folder,
+        aFolder,
         linkToOlder
     };
     const struct
@@ -68,7 +68,7 @@ TEST (PresetSaving, TargetsAndWhatTheUserSees)
         { "mine", Put::olderFile, false, 1, false, nullptr }, // becomes mine.h
         { "mine", Put::olderFile, true, 1, true, nullptr },
         { "mine.h", Put::linkToOlder, true, 1, true, nullptr },
-        { "mine.h", Put::folder, true, 1, false, "a folder of that name is in the way" },
+        { "mine.h", Put::aFolder, true, 1, false, "a folder of that name is in the way" },
     };
     for (const auto& c : cases)
     {
@@ -79,7 +79,7 @@ TEST (PresetSaving, TargetsAndWhatTheUserSees)
         const auto elsewhere = folder.getChildFile ("dotfiles/real.h");
         if (c.existing == Put::olderFile)
             target.replaceWithText (older, false, false, nullptr);
-        if (c.existing == Put::folder)
+        if (c.existing == Put::aFolder)
             target.createDirectory();
         if (c.existing == Put::linkToOlder)
         {
@@ -93,9 +93,9 @@ TEST (PresetSaving, TargetsAndWhatTheUserSees)
 
         EXPECT_EQ (seen.questions.size(), c.questions);
         if (c.questions > 0)
-            EXPECT_TRUE (seen.questions[0].contains (juce::File (folder.getChildFile (c.typed).getFullPathName()
-                                                                 + (juce::String (c.typed).endsWith (".h") ? "" : ".h"))
-                                                         .getFileName()));
+        {
+            EXPECT_TRUE (seen.questions[0].contains ("\"mine.h\" already exists")) << seen.questions[0];
+        }
         ASSERT_EQ (seen.messages.size(), c.message != nullptr ? 1 : 0) << seen.messages.joinIntoString ("|");
         if (c.message != nullptr)
         {
@@ -106,16 +106,22 @@ TEST (PresetSaving, TargetsAndWhatTheUserSees)
         const auto written =
             folder.getChildFile (juce::String (c.typed).upToFirstOccurrenceOf (".", false, false) + ".h");
         if (c.saved)
+        {
             EXPECT_EQ (written.loadFileAsString(), listing.replace ("\n", "\r\n"));
+        }
         else if (c.existing == Put::olderFile)
+        {
             EXPECT_EQ (written.loadFileAsString(), older);
+        }
         if (c.existing == Put::linkToOlder)
         {
             EXPECT_TRUE (target.isSymbolicLink()) << "the link stays a link";
             EXPECT_EQ (elsewhere.loadFileAsString(), listing.replace ("\n", "\r\n"));
         }
-        if (c.existing == Put::folder)
+        if (c.existing == Put::aFolder)
+        {
             EXPECT_TRUE (target.isDirectory());
+        }
         EXPECT_EQ (
             folder.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, false).size(),
             folder.findChildFiles (juce::File::findFilesAndDirectories, false).size())
