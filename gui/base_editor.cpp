@@ -21,6 +21,7 @@ BaseEditor::BaseEditor (BaseProcessor& owner)
     : juce::AudioProcessorEditor (owner)
     , processor (owner)
     , menu (*this)
+    , knobValues (*this)
     , presetManager (owner)
 {
     setOpaque (true);
@@ -33,8 +34,7 @@ BaseEditor::BaseEditor (BaseProcessor& owner)
 
     addAndMakeVisible (background);
     background.setImage (panel);
-    background.setOpaque (true);               // a widget repainted over it does not repaint the about page behind it
-    background.addMouseListener (this, false); // right-clicks on the picture open the menu
+    background.setOpaque (true); // a widget repainted over it does not repaint the about page behind it
 
     addAndMakeVisible (bannerButton);
     bannerButton.setImage (loadCommonImage ("banner_png"), 2);
@@ -53,13 +53,20 @@ BaseEditor::BaseEditor (BaseProcessor& owner)
     // Hosts on Linux hide their program lists; the footer offers the factory programs.
     addAndMakeVisible (presetManager);
 
+    addChildComponent (knobValues.readout);
+    addChildComponent (knobValues.entry);
+    addMouseListener (&rightClicks, true);
+
     resized();
 }
 
 BaseEditor::~BaseEditor()
 {
     stopTimer();
-    background.removeMouseListener (this);
+    removeMouseListener (&rightClicks);
+    for (auto* knob : knobs)
+        if (knob != nullptr)
+            knobValues.detach (*knob);
     for (juce::HashMap<int, Meter*>::Iterator i (meters); i.next();)
         delete i.getValue();
     meters.clear();
@@ -77,7 +84,10 @@ void BaseEditor::addKnob (Knob* knob, int index)
     auto* parameter = parameterFor (processor, index);
     const auto id = parameter != nullptr ? parameter->getParameterID() : juce::String();
     if (knob != nullptr)
+    {
         knob->setComponentID (id);
+        knobValues.attach (*knob);
+    }
     sliderAttachments.add (
         parameter != nullptr && knob != nullptr
             ? new juce::AudioProcessorValueTreeState::SliderAttachment (processor.parameterState, id, *knob)
@@ -104,6 +114,22 @@ void BaseEditor::mouseUp (const juce::MouseEvent& e)
 {
     if (e.mods.isRightButtonDown())
         menu.show();
+}
+
+void BaseEditor::RightClicks::mouseUp (const juce::MouseEvent& e)
+{
+    if (! e.mods.isPopupMenu() || e.eventComponent == &editor)
+        return; // the editor's own clicks reach its mouseUp
+    // Buttons, the preset box and the text field answer right-clicks themselves; the
+    // panel's switches and lamps ignore them.
+    for (auto* c = e.eventComponent; c != nullptr && c != &editor; c = c->getParentComponent())
+        if ((dynamic_cast<juce::Button*> (c) != nullptr && dynamic_cast<Toggle*> (c) == nullptr)
+            || dynamic_cast<juce::ComboBox*> (c) != nullptr || dynamic_cast<juce::TextEditor*> (c) != nullptr)
+            return;
+    if (auto* knob = dynamic_cast<Knob*> (e.eventComponent))
+        editor.menu.showForKnob (*knob);
+    else
+        editor.menu.show();
 }
 
 void BaseEditor::paint (juce::Graphics& g)

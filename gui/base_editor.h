@@ -1,6 +1,7 @@
 #pragma once
 
 #include "about.h"
+#include "knob_values.h"
 #include "menu.h"
 #include "preset_bar.h"
 #include "widgets/buttons.h"
@@ -40,6 +41,7 @@ public:
     BaseProcessor& processor;
     const int footerHeight = 29;
     Menu menu;
+    KnobValues knobValues; // before the knobs: it listens to them until they are gone
     int baseWidth = 0;
     int baseHeight = 0;
     juce::ImageComponent background { juce::String() };
@@ -57,6 +59,18 @@ public:
     juce::OwnedArray<juce::ParameterAttachment> parameterAttachments;
 
 private:
+    // Right-clicks on any widget of the panel that has no use for them open the menu.
+    struct RightClicks : juce::MouseListener
+    {
+        explicit RightClicks (BaseEditor& e)
+            : editor (e)
+        {
+        }
+        void mouseUp (const juce::MouseEvent& e) override;
+        BaseEditor& editor;
+    };
+    RightClicks rightClicks { *this };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseEditor)
 };
 } // namespace Quill

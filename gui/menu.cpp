@@ -22,14 +22,36 @@ static void repaintWindowOf (juce::Component& component)
     component.getTopLevelComponent()->repaint();
 }
 
+// The menus of every editor open in this process (on the message thread): a setting
+// picked in one window reaches the others at once.
+static juce::Array<Menu*>& openMenus()
+{
+    static juce::Array<Menu*> menus;
+    return menus;
+}
+
 Menu::Menu (BaseEditor& owner)
     : editor (owner)
     , settings (std::make_unique<juce::DynamicObject>())
     , settingsPath (defaultSettingsPath())
 {
+    openMenus().add (this);
 }
 
-Menu::~Menu() = default;
+Menu::~Menu()
+{
+    openMenus().removeFirstMatchingValue (this);
+}
+
+void Menu::applySetting (MenuChoice choice)
+{
+    if (choice >= knobModeLinear && choice <= knobModeCircular)
+        setKnobMode (choice);
+    else if (choice >= sensitivityNormal && choice <= sensitivityLow)
+        setKnobSensitivity (choice);
+    else if (choice >= uiSizeXS && choice <= uiSizeXXL)
+        setUiSize (choice);
+}
 
 juce::String Menu::defaultSettingsPath()
 {
@@ -77,17 +99,41 @@ void Menu::show()
                            });
 }
 
+juce::PopupMenu Menu::withKnobItems (const juce::PopupMenu& settings)
+{
+    juce::PopupMenu menu;
+    menu.addItem (typeValueItem, "Type a Value...");
+    menu.addSeparator();
+    for (juce::PopupMenu::MenuItemIterator i (settings, false); i.next();)
+        menu.addItem (i.getItem());
+    return menu;
+}
+
+void Menu::showForKnob (Knob& knob)
+{
+    withKnobItems (build()).showMenuAsync (juce::PopupMenu::Options(),
+                                           [safeEditor = juce::Component::SafePointer<BaseEditor> (&editor),
+                                            safeKnob = juce::Component::SafePointer<Knob> (&knob)] (int itemId)
+                                           {
+                                               if (safeEditor == nullptr)
+                                                   return;
+                                               repaintWindowOf (*safeEditor);
+                                               if (itemId == typeValueItem)
+                                               {
+                                                   if (safeKnob != nullptr)
+                                                       safeEditor->knobValues.startTyping (*safeKnob);
+                                                   return;
+                                               }
+                                               safeEditor->menu.handleChoice (itemId);
+                                           });
+}
+
 void Menu::handleChoice (int itemId)
 {
-    if (itemId >= knobModeLinear && itemId <= knobModeCircular)
-        setKnobMode ((MenuChoice) itemId);
-    else if (itemId >= sensitivityNormal && itemId <= sensitivityLow)
-        setKnobSensitivity ((MenuChoice) itemId);
-    else if (itemId >= uiSizeXS && itemId <= uiSizeXXL)
-        setUiSize ((MenuChoice) itemId);
-
     if (itemId >= knobModeLinear && itemId <= uiSizeXXL)
     {
+        for (auto* open : openMenus())
+            open->applySetting ((MenuChoice) itemId);
         saveSettings(); // picking the ticked item again rewrites the file too
         return;
     }

@@ -7,6 +7,7 @@
 namespace Quill
 {
 class BaseEditor;
+class Knob;
 
 // The editor's settings menu: knob mode, knob sensitivity and UI size, stored per user
 // in a small JSON file, and the commands (manual, about, information, preset listing).
@@ -30,16 +31,22 @@ public:
         openManual = 13,
         showAbout = 14,
         showInfo = 15,
-        savePresetItem = 16
+        savePresetItem = 16,
+        typeValueItem = 17
     };
 
     explicit Menu (BaseEditor& owner);
     virtual ~Menu();
 
     void show();
+    // The menu with the knob's own item first.
+    void showForKnob (Knob& knob);
+    static juce::PopupMenu withKnobItems (const juce::PopupMenu& menu);
     juce::PopupMenu build() const;
     void handleChoice (int itemId);
 
+    // Applies a knob or size setting to this menu's editor.
+    void applySetting (MenuChoice choice);
     void setKnobMode (MenuChoice choice);
     void setKnobSensitivity (MenuChoice choice);
     void setUiSize (MenuChoice choice);

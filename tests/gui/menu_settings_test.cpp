@@ -90,6 +90,20 @@ TEST_F (MenuSettings, PickingASettingAppliesTicksAndStoresIt)
         << "no temporary file left beside it";
 }
 
+TEST_F (MenuSettings, ASettingReachesEveryOpenWindow)
+{
+    Quill::CorvaneProcessor otherProcessor;
+    Quill::CorvaneEditor other { otherProcessor };
+    menu().handleChoice (Quill::Menu::knobModeCircular);
+    menu().handleChoice (Quill::Menu::sensitivityLow);
+    for (auto* knob : other.knobs)
+    {
+        EXPECT_EQ (knob->getSliderStyle(), juce::Slider::Rotary);
+        EXPECT_EQ (knob->getMouseDragSensitivity(), 370);
+    }
+    EXPECT_EQ (itemsOf (other.menu.build(), true), juce::StringArray ({ "Circular", "Low", "M (100%)" }));
+}
+
 TEST_F (MenuSettings, MenuLayout)
 {
     menu().loadSettings();
