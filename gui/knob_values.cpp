@@ -10,7 +10,16 @@ namespace Palette = PanelPalette;
 
 namespace
 {
-    constexpr int minimumEntryWidth = 96;
+    // A knob's legend sits just below its 96-pixel square, about as wide: the plate
+    // covers it whole rather than half of it, and leaves the scale's numbers free.
+    constexpr int legendBelowSquare = 4, legendWidth = 100;
+    constexpr int minimumEntryWidth = legendWidth;
+
+    juce::Point<int> legendCentre (const Knob& knob)
+    {
+        const auto square = knob.getBoundsInParent();
+        return { square.getCentreX(), square.getBottom() + legendBelowSquare };
+    }
 
     Knob* knobOf (const juce::MouseEvent& e)
     {
@@ -93,7 +102,7 @@ void KnobValues::showFor (Knob& knob)
     if (text.isEmpty())
         return;
     shownFor = &knob;
-    readout.show (text, knob.getBoundsInParent(), panelArea());
+    readout.show (text, legendCentre (knob), legendWidth, panelArea());
 }
 
 void KnobValues::hideUnlessHeld (Knob& knob)
@@ -148,7 +157,7 @@ void KnobValues::startTyping (Knob& knob)
 {
     if (parameterOf (knob) == nullptr)
         return;
-    readout.show (textOf (knob), knob.getBoundsInParent(), panelArea());
+    readout.show (textOf (knob), legendCentre (knob), legendWidth, panelArea());
     readout.hide();
     shownFor = nullptr;
     typingFor = &knob;

@@ -12,7 +12,7 @@ namespace Palette = PanelPalette;
 
 namespace
 {
-    constexpr int padding = 8, gap = 2;
+    constexpr int padding = 8;
     constexpr float corner = 3.0f;
 } // namespace
 
@@ -29,13 +29,12 @@ juce::Font ValueReadout::font() const
     return juce::Font (typeface).withHeight (textHeight);
 }
 
-void ValueReadout::show (const juce::String& newText, juce::Rectangle<int> control, juce::Rectangle<int> within)
+void ValueReadout::show (const juce::String& newText, juce::Point<int> centre, int minimumWidth,
+                         juce::Rectangle<int> within)
 {
     const int width = (int) std::ceil (compat::stringBoundsWidth (font(), newText)) + 2 * padding;
-    juce::Rectangle<int> plate (width, height);
-    plate.setCentre (control.getCentreX(), control.getBottom() + gap + height / 2);
-    if (plate.getBottom() > within.getBottom())
-        plate.setY (control.getY() - gap - height);
+    juce::Rectangle<int> plate (std::max (width, minimumWidth), height);
+    plate.setCentre (centre);
     setBounds (plate.constrainedWithin (within));
     if (newText != text)
     {

@@ -11,9 +11,9 @@ class ValueReadout : public juce::Component
 public:
     ValueReadout();
 
-    // Shows `text` centred under `control` (in the parent's coordinates), or above it
-    // where there is no room below, kept inside `within`.
-    void show (const juce::String& text, juce::Rectangle<int> control, juce::Rectangle<int> within);
+    // Shows `text` on a plate centred on `centre` (in the parent's coordinates), at least
+    // minimumWidth wide, kept inside `within`.
+    void show (const juce::String& text, juce::Point<int> centre, int minimumWidth, juce::Rectangle<int> within);
     void hide();
 
     const juce::String& getText() const { return text; }

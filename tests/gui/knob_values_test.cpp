@@ -106,7 +106,8 @@ TEST_F (KnobValuesTest, HoverAndDragShowTheParametersText)
     const auto before = thresholdText();
     EXPECT_EQ (readout().getText(), before);
     EXPECT_TRUE (before.endsWith (" dB")) << before;
-    EXPECT_TRUE (knob->getBoundsInParent().getBottom() <= readout().getY()) << "beside the knob, not over it";
+    EXPECT_GT (readout().getBounds().getCentreY(), knob->getBoundsInParent().getBottom())
+        << "on the legend, below the knob";
 
     xdotool ("mousedown 1");
     for (int dy = 10; dy <= 60; dy += 10) // down (it starts at the top), in steps as a hand moves
