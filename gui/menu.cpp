@@ -9,6 +9,7 @@
 #include "preset_saving.h"
 #include "product_info.h"
 #include "web_addresses.h"
+#include "window_on_screen.h"
 #include "window_size.h"
 
 namespace Quill
@@ -71,12 +72,32 @@ static juce::PopupMenu submenu (const std::array<C::Choice, N>& choices, int cur
     return menu;
 }
 
+// The GUI sizes at which the editor fits the screen it is on (the first screen before it
+// is shown); with no screen known, all of them. The size in use stays on offer.
+juce::PopupMenu Menu::sizesThatFit() const
+{
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display =
+        editor.isShowing() ? displays.getDisplayForRect (editor.getScreenBounds()) : displays.getPrimaryDisplay();
+    // The displays' areas are divided by the global scale: back to the screen's pixels.
+    const double globalScale = juce::Desktop::getInstance().getGlobalScaleFactor();
+    juce::PopupMenu menu;
+    for (const auto& c : C::uiSizes)
+    {
+        const bool fits = display == nullptr || c.id == uiSize
+            || WindowOnScreen::fits (editor.getLocalBounds(), c.amount,
+                                     (display->userArea.toDouble() * globalScale).toNearestInt());
+        menu.addItem (c.id, c.text, fits, c.id == uiSize);
+    }
+    return menu;
+}
+
 juce::PopupMenu Menu::build() const
 {
     juce::PopupMenu menu;
     menu.addSubMenu ("Knob Mode", submenu (C::knobModes, knobMode));
     menu.addSubMenu ("Knob Sensitivity", submenu (C::sensitivities, knobSensitivity));
-    menu.addSubMenu ("GUI Size", submenu (C::uiSizes, uiSize));
+    menu.addSubMenu ("GUI Size", sizesThatFit());
     menu.addSeparator();
     menu.addItem (checkForUpdates, "Check for Updates...");
     menu.addItem (openManual, "Open Manual...");

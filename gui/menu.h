@@ -71,6 +71,7 @@ private:
     void showInformation();
 
     void openOrShow (const juce::String& address, const juce::String& failureMessage);
+    juce::PopupMenu sizesThatFit() const;
 
     std::unique_ptr<juce::FileChooser> chooser; // alive until its callback has run
     ExternalOpener opener;

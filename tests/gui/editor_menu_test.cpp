@@ -97,3 +97,21 @@ TEST (EditorMenu, ClosingTheEditorWithItsMenuOpen)
     }
     EXPECT_TRUE (menuWasOpen());
 }
+
+// On the 1600 x 900 virtual screen the editor, 1280 pixels wide at M, is 1920 at XL.
+TEST (EditorMenu, OffersOnlyTheSizesThatFit)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+    Quill::CorvaneProcessor processor;
+    Quill::CorvaneEditor editor (processor);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    juce::StringArray offered;
+    const auto menu = editor.menu.build();
+    for (juce::PopupMenu::MenuItemIterator i (menu, true); i.next();)
+        if (i.getItem().itemID >= Quill::Menu::uiSizeXS && i.getItem().itemID <= Quill::Menu::uiSizeXXL
+            && i.getItem().isEnabled)
+            offered.add (i.getItem().text);
+    EXPECT_EQ (offered, juce::StringArray ({ "XS (80%)", "S (90%)", "M (100%)", "L (110%)" }));
+}
