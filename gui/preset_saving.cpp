@@ -34,7 +34,7 @@ Dialogs onScreen (juce::Component* parent)
                          .withTitle ("Save Preset...")
                          .withAssociatedComponent (parent);
     Dialogs dialogs;
-    dialogs.ask = [box] (const juce::String& question, std::function<void()> onYes)
+    dialogs.ask = [box] (const juce::String& question, const std::function<void()>& onYes)
     {
         // The first button answers 1.
         juce::AlertWindow::showAsync (box.withMessage (question).withButton ("Replace").withButton ("Cancel"),

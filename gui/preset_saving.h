@@ -4,6 +4,11 @@
 
 #include <functional>
 
+namespace juce
+{
+class Component;
+}
+
 // What happens once the user has picked a file in the "Save Preset..." dialog: a
 // question before anything existing is replaced, and a message when the listing could
 // not be written. The dialogs are passed in, so that the steps can be checked without
@@ -13,7 +18,7 @@ namespace Quill::PresetSaving
 struct Dialogs
 {
     // Asks a yes-or-no question; calls onYes only if the user agrees.
-    std::function<void (const juce::String& question, std::function<void()> onYes)> ask;
+    std::function<void (const juce::String& question, const std::function<void()>& onYes)> ask;
     // Tells the user something went wrong.
     std::function<void (const juce::String& message)> tell;
 };

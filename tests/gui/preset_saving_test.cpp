@@ -16,7 +16,7 @@ struct Seen
 
 Quill::PresetSaving::Dialogs answering (bool yes, Seen& seen)
 {
-    return { [yes, &seen] (const juce::String& question, std::function<void()> onYes)
+    return { [yes, &seen] (const juce::String& question, const std::function<void()>& onYes)
              {
                  seen.questions.add (question);
                  if (yes)
