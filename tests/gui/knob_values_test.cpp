@@ -166,3 +166,38 @@ TEST_F (KnobValuesTest, RightClicksOnWidgetsOpenTheMenu)
         EXPECT_EQ (power.getValue(), powerBefore);
     }
 }
+
+// The text goes to the parameter's own text-to-value, with the manual's typographic minus
+// read as a minus. No display needed: the field's Return is called as the key calls it.
+TEST (KnobValues, TypedTextsAreReadByTheParameter)
+{
+    Quill::CorvaneProcessor processor;
+    processor.clearProgramGuards();
+    Quill::CorvaneEditor editor (processor);
+    Quill::Knob* threshold = nullptr;
+    for (auto* k : editor.knobs)
+        if (k->getComponentID() == processor.parameterIds[Quill::CorvaneParam::threshold])
+            threshold = k;
+    ASSERT_NE (threshold, nullptr);
+    auto& parameter = *processor.parameterState.getParameter (threshold->getComponentID());
+
+    const struct
+    {
+        const char* typed;
+        const char* reads;
+    } cases[] = { { "\xe2\x88\x92"
+                    "15.9 dB",
+                    "-15.9 dB" },
+                  { "-30", "-30.0 dB" },
+                  { " -21.8 dB ", "-21.8 dB" } };
+    for (const auto& c : cases)
+    {
+        editor.knobValues.startTyping (*threshold);
+        ASSERT_TRUE (editor.knobValues.entry.isVisible());
+        EXPECT_EQ (editor.knobValues.entry.getText(), parameter.getCurrentValueAsText()) << "it starts from the value";
+        editor.knobValues.entry.setText (juce::String::fromUTF8 (c.typed));
+        editor.knobValues.entry.onReturnKey();
+        EXPECT_EQ (parameter.getCurrentValueAsText(), c.reads) << c.typed;
+        EXPECT_FALSE (editor.knobValues.entry.isVisible());
+    }
+}
