@@ -21,6 +21,7 @@ BaseEditor::BaseEditor (BaseProcessor& owner)
     : juce::AudioProcessorEditor (owner)
     , processor (owner)
     , menu (*this)
+    , knobValues (*this)
     , presetManager (owner)
     , editFooter (owner)
 {
@@ -34,12 +35,11 @@ BaseEditor::BaseEditor (BaseProcessor& owner)
 
     addAndMakeVisible (background);
     background.setImage (panel);
-    background.setOpaque (true);               // a widget repainted over it does not repaint the about page behind it
-    background.addMouseListener (this, false); // right-clicks on the picture open the menu
+    background.setOpaque (true); // a widget repainted over it does not repaint the about page behind it
 
     addAndMakeVisible (bannerButton);
     bannerButton.setImage (loadCommonImage ("banner_png"), 2);
-    bannerButton.onClick = [] { juce::URL (WebAddresses::makerSite()).launchInDefaultBrowser(); };
+    bannerButton.onClick = [this] { menu.openWebPage (WebAddresses::makerSite()); };
 
     addAndMakeVisible (settingsButton);
     settingsButton.setImage (loadCommonImage ("settings_png"), 2);
@@ -58,6 +58,10 @@ BaseEditor::BaseEditor (BaseProcessor& owner)
     setWantsKeyboardFocus (true);
     addKeyListener (&editFooter);
 
+    addChildComponent (knobValues.readout);
+    addChildComponent (knobValues.entry);
+    addMouseListener (&rightClicks, true);
+
     resized();
 }
 
@@ -66,6 +70,10 @@ BaseEditor::~BaseEditor()
     stopTimer();
     removeKeyListener (&editFooter);
     background.removeMouseListener (this);
+    removeMouseListener (&rightClicks);
+    for (auto* knob : knobs)
+        if (knob != nullptr)
+            knobValues.detach (*knob);
     for (juce::HashMap<int, Meter*>::Iterator i (meters); i.next();)
         delete i.getValue();
     meters.clear();
@@ -83,7 +91,10 @@ void BaseEditor::addKnob (Knob* knob, int index)
     auto* parameter = parameterFor (processor, index);
     const auto id = parameter != nullptr ? parameter->getParameterID() : juce::String();
     if (knob != nullptr)
+    {
         knob->setComponentID (id);
+        knobValues.attach (*knob);
+    }
     sliderAttachments.add (
         parameter != nullptr && knob != nullptr
             ? new juce::AudioProcessorValueTreeState::SliderAttachment (processor.parameterState, id, *knob)
@@ -110,6 +121,22 @@ void BaseEditor::mouseUp (const juce::MouseEvent& e)
 {
     if (e.mods.isRightButtonDown())
         menu.show();
+}
+
+void BaseEditor::RightClicks::mouseUp (const juce::MouseEvent& e)
+{
+    if (! e.mods.isPopupMenu() || e.eventComponent == &editor)
+        return; // the editor's own clicks reach its mouseUp
+    // Buttons, the preset box and the text field answer right-clicks themselves; the
+    // panel's switches and lamps ignore them.
+    for (auto* c = e.eventComponent; c != nullptr && c != &editor; c = c->getParentComponent())
+        if ((dynamic_cast<juce::Button*> (c) != nullptr && dynamic_cast<Toggle*> (c) == nullptr)
+            || dynamic_cast<juce::ComboBox*> (c) != nullptr || dynamic_cast<juce::TextEditor*> (c) != nullptr)
+            return;
+    if (auto* knob = dynamic_cast<Knob*> (e.eventComponent))
+        editor.menu.showForKnob (*knob);
+    else
+        editor.menu.show();
 }
 
 void BaseEditor::paint (juce::Graphics& g)

@@ -2,6 +2,7 @@
 
 #include "about.h"
 #include "edit_footer.h"
+#include "knob_values.h"
 #include "menu.h"
 #include "preset_bar.h"
 #include "processing_watch.h"
@@ -45,6 +46,7 @@ public:
     BaseProcessor& processor;
     const int footerHeight = 29;
     Menu menu;
+    KnobValues knobValues; // before the knobs: it listens to them until they are gone
     int baseWidth = 0;
     int baseHeight = 0;
     juce::ImageComponent background { juce::String() };
@@ -64,6 +66,18 @@ public:
     ProcessingWatch processing { processor };
 
 private:
+    // Right-clicks on any widget of the panel that has no use for them open the menu.
+    struct RightClicks : juce::MouseListener
+    {
+        explicit RightClicks (BaseEditor& e)
+            : editor (e)
+        {
+        }
+        void mouseUp (const juce::MouseEvent& e) override;
+        BaseEditor& editor;
+    };
+    RightClicks rightClicks { *this };
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BaseEditor)
 };
 } // namespace Quill

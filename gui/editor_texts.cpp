@@ -2,6 +2,7 @@
 
 #include "base_editor.h"
 #include "base_processor.h"
+#include "file_replacement.h"
 #include "product_info.h"
 
 namespace Quill::EditorTexts
@@ -52,8 +53,10 @@ juce::String presetListing (BaseEditor& editor)
     return listing;
 }
 
-bool writePresetListing (const juce::File& file, const juce::String& listing)
+juce::Result writePresetListing (const juce::File& file, const juce::String& listing)
 {
-    return file.replaceWithText (listing, false, false, "\r\n");
+    const auto text = listing.replace ("\r\n", "\n").replace ("\n", "\r\n");
+    juce::MemoryBlock bytes (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    return FileReplacement::replace (file, bytes, FileReplacement::Folders::mustExist);
 }
 } // namespace Quill::EditorTexts

@@ -18,7 +18,7 @@ namespace EditorTexts
     juce::String presetListing (BaseEditor& editor);
 
     // Writes a listing as UTF-8 without byte-order mark, every line ending in CR LF,
-    // replacing the file whole.
-    bool writePresetListing (const juce::File& file, const juce::String& listing);
+    // replacing the file whole (see FileReplacement); the result says why it failed.
+    juce::Result writePresetListing (const juce::File& file, const juce::String& listing);
 } // namespace EditorTexts
 } // namespace Quill

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "external_opener.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace Quill
 {
 class BaseEditor;
+class Knob;
 
 // The editor's settings menu: knob mode, knob sensitivity and UI size, stored per user
 // in a small JSON file, and the commands (manual, about, information, preset listing).
@@ -33,16 +36,22 @@ public:
         undoItem = 18,
         redoItem = 19,
         copyAToB = 20,
-        copyBToA = 21
+        copyBToA = 21,
+        typeValueItem = 22
     };
 
     explicit Menu (BaseEditor& owner);
     virtual ~Menu();
 
     void show();
+    // The menu with the knob's own item first.
+    void showForKnob (Knob& knob);
+    static juce::PopupMenu withKnobItems (const juce::PopupMenu& menu);
     juce::PopupMenu build() const;
     void handleChoice (int itemId);
 
+    // Applies a knob or size setting to this menu's editor.
+    void applySetting (MenuChoice choice);
     void setKnobMode (MenuChoice choice);
     void setKnobSensitivity (MenuChoice choice);
     void setUiSize (MenuChoice choice);
@@ -50,6 +59,9 @@ public:
     void loadSettings();
     void savePreset();
     void loadPreset();
+
+    // Opens a web page, or shows its address where nothing could.
+    void openWebPage (const juce::String& address);
 
     static juce::String defaultSettingsPath();
 
@@ -67,7 +79,11 @@ private:
     void openManualPage();
     void showInformation();
 
+    void openOrShow (const juce::String& address, const juce::String& failureMessage);
+    juce::PopupMenu sizesThatFit() const;
+
     std::unique_ptr<juce::FileChooser> chooser; // alive until its callback has run
+    ExternalOpener opener;
 
     JUCE_DECLARE_NON_COPYABLE (Menu)
 };

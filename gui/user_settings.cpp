@@ -1,4 +1,5 @@
 #include "base_editor.h"
+#include "file_replacement.h"
 #include "juce_compat.h"
 #include "menu.h"
 #include "menu_choices.h"
@@ -73,27 +74,11 @@ namespace
 
 void Menu::saveSettings()
 {
-    const juce::File file (settingsPath);
-    const auto folder = file.getParentDirectory();
-    if (! folder.isDirectory())
-    {
-        folder.deleteFile(); // a file standing where the folder belongs
-        if (! folder.createDirectory())
-            return;
-    }
-
-    // Written beside the target and moved over it, so the file is never half written.
-    juce::TemporaryFile temporary (file);
-    {
-        juce::FileOutputStream out (temporary.getFile(), 32768);
-        if (! out.openedOk())
-            return;
-        compat::writeJsonObject (*settings, out);
-        out.flush();
-        if (out.getStatus().failed())
-            return;
-    }
-    temporary.overwriteTargetFileWithTemporary();
+    // Whatever stands in the way is the user's: the settings are then not saved, and the
+    // editor goes on with them as they are.
+    juce::MemoryOutputStream out;
+    compat::writeJsonObject (*settings, out);
+    FileReplacement::replace (juce::File (settingsPath), out.getMemoryBlock(), FileReplacement::Folders::createMissing);
 }
 
 void Menu::loadSettings()

@@ -71,15 +71,32 @@ double Knob::snapValue (double attemptedValue, DragMode)
 
 void Knob::mouseDown (const juce::MouseEvent& e)
 {
+    pressIsNotADrag = e.mods.isPopupMenu() || (e.mods.isCommandDown() && onTypeValueRequest != nullptr);
     if (e.mods.isRightButtonDown() && onRightMouseDown)
         onRightMouseDown();
-    juce::Slider::mouseDown (e);
+    if (! pressIsNotADrag)
+        juce::Slider::mouseDown (e);
+    else if (! e.mods.isPopupMenu())
+        onTypeValueRequest();
+}
+
+void Knob::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! pressIsNotADrag)
+        juce::Slider::mouseDrag (e);
 }
 
 void Knob::mouseUp (const juce::MouseEvent& e)
 {
     if (e.mods.isRightButtonDown() && onRightMouseUp)
         onRightMouseUp();
-    juce::Slider::mouseUp (e);
+    if (! pressIsNotADrag)
+        juce::Slider::mouseUp (e);
+}
+
+void Knob::mouseDoubleClick (const juce::MouseEvent& e)
+{
+    if (! pressIsNotADrag)
+        juce::Slider::mouseDoubleClick (e);
 }
 } // namespace Quill

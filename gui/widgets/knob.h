@@ -18,10 +18,14 @@ public:
     int frameForValue() const;
 
     void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
     double snapValue (double attemptedValue, DragMode dragMode) override;
 
+    // A Ctrl-click (Cmd-click on a Mac) asks to type a value; the press moves nothing.
+    std::function<void()> onTypeValueRequest;
     std::function<void()> onRightMouseDown;
     std::function<void()> onRightMouseUp;
     juce::Rectangle<int> drawArea;
@@ -44,6 +48,12 @@ public:
     static constexpr int size = 96;
 
 private:
+    // Whether the press under way is one the slider must not see: a right-click (the
+    // menu's) or a request to type.
+    // Set from its press to the next press: a second Ctrl-click comes as a double-click,
+    // which must not reset the knob.
+    bool pressIsNotADrag = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Knob)
 };
 } // namespace Quill

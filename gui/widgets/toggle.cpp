@@ -39,6 +39,24 @@ void Toggle::paint (juce::Graphics& g)
     drawFrame (g, filmstrip, column, rowForState(), frameWidth, frameHeight, getLocalBounds());
 }
 
+void Toggle::mouseDown (const juce::MouseEvent& e)
+{
+    if (! e.mods.isPopupMenu())
+        juce::ToggleButton::mouseDown (e);
+}
+
+void Toggle::mouseDrag (const juce::MouseEvent& e)
+{
+    if (! e.mods.isPopupMenu())
+        juce::ToggleButton::mouseDrag (e);
+}
+
+void Toggle::mouseUp (const juce::MouseEvent& e)
+{
+    if (! e.mods.isPopupMenu())
+        juce::ToggleButton::mouseUp (e);
+}
+
 void Toggle::mouseDoubleClick (const juce::MouseEvent& e)
 {
     if (onDoubleClick)

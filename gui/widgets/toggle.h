@@ -15,6 +15,10 @@ public:
     void setColumn (int c);
     int rowForState() const;
 
+    // A right-click works no switch: it opens the editor's menu.
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
     void mouseDoubleClick (const juce::MouseEvent& e) override;
     void paint (juce::Graphics& g) override;
 

@@ -1,5 +1,6 @@
 #include "corvane_editor.h"
 #include "corvane_processor.h"
+#include "manual_location.h"
 #include "pending_messages.h"
 
 #include <gtest/gtest.h>
@@ -96,4 +97,64 @@ TEST (EditorMenu, ClosingTheEditorWithItsMenuOpen)
         editor.menu.show();
     }
     EXPECT_TRUE (menuWasOpen());
+}
+
+// On the 1600 x 900 virtual screen the editor, 1280 pixels wide at M, is 1920 at XL.
+TEST (EditorMenu, OffersOnlyTheSizesThatFit)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+    Quill::CorvaneProcessor processor;
+    Quill::CorvaneEditor editor (processor);
+    editor.addToDesktop (0);
+    editor.setVisible (true);
+    juce::StringArray offered;
+    const auto menu = editor.menu.build();
+    for (juce::PopupMenu::MenuItemIterator i (menu, true); i.next();)
+        if (i.getItem().itemID >= Quill::Menu::uiSizeXS && i.getItem().itemID <= Quill::Menu::uiSizeXXL
+            && i.getItem().isEnabled)
+            offered.add (i.getItem().text);
+    EXPECT_EQ (offered, juce::StringArray ({ "XS (80%)", "S (90%)", "M (100%)", "L (110%)" }));
+}
+
+// With nothing on the system to open it, "Open Manual..." shows where the manual is, in a
+// field the user can copy from.
+TEST (EditorMenu, AManualNothingOpensIsShownToCopy)
+{
+    if (! haveDisplay())
+        GTEST_SKIP() << "no display";
+    const auto bin = juce::File::createTempFile ("corvane-no-opener");
+    bin.createDirectory();
+    const juce::String savedPath = getenv ("PATH");
+    setenv ("PATH", bin.getFullPathName().toRawUTF8(), 1); // no xdg-open, no browser
+    Quill::CorvaneProcessor processor;
+    {
+        Quill::CorvaneEditor editor (processor);
+        editor.addToDesktop (0);
+        editor.setVisible (true);
+        editor.menu.handleChoice (Quill::Menu::openManual);
+
+        juce::AlertWindow* box = nullptr;
+        const auto deadline = juce::Time::getMillisecondCounter() + 60000;
+        while (box == nullptr && juce::Time::getMillisecondCounter() < deadline)
+        {
+            dispatchPendingMessages();
+            for (int i = 0; i < juce::Desktop::getInstance().getNumComponents() && box == nullptr; ++i)
+                box = dynamic_cast<juce::AlertWindow*> (juce::Desktop::getInstance().getComponent (i));
+            juce::Thread::sleep (2);
+        }
+        ASSERT_NE (box, nullptr) << "no message";
+        auto* field = box->getTextEditor ("address");
+        ASSERT_NE (field, nullptr);
+        const auto installed =
+            Quill::ManualLocation::firstExisting (Quill::ManualLocation::localCandidates ("Corvane"));
+        EXPECT_EQ (field->getText(),
+                   installed != juce::File() ? installed.getFullPathName()
+                                             : Quill::ManualLocation::webAddress ("Corvane").toString (false));
+        EXPECT_TRUE (field->isReadOnly());
+        box->exitModalState (0);
+        dispatchPendingMessages();
+    }
+    setenv ("PATH", savedPath.toRawUTF8(), 1);
+    bin.deleteRecursively();
 }

@@ -90,6 +90,20 @@ TEST_F (MenuSettings, PickingASettingAppliesTicksAndStoresIt)
         << "no temporary file left beside it";
 }
 
+TEST_F (MenuSettings, ASettingReachesEveryOpenWindow)
+{
+    Quill::CorvaneProcessor otherProcessor;
+    Quill::CorvaneEditor other { otherProcessor };
+    menu().handleChoice (Quill::Menu::knobModeCircular);
+    menu().handleChoice (Quill::Menu::sensitivityLow);
+    for (auto* knob : other.knobs)
+    {
+        EXPECT_EQ (knob->getSliderStyle(), juce::Slider::Rotary);
+        EXPECT_EQ (knob->getMouseDragSensitivity(), 370);
+    }
+    EXPECT_EQ (itemsOf (other.menu.build(), true), juce::StringArray ({ "Circular", "Low", "M (100%)" }));
+}
+
 TEST_F (MenuSettings, MenuLayout)
 {
     menu().loadSettings();
@@ -162,11 +176,62 @@ TEST_F (MenuSettings, FoldersAndFilesInTheWay)
     expectDefaults();
     settingsFile().deleteRecursively();
 
-    // A file where the folder belongs: saving replaces it with the folder.
-    settingsFile().getParentDirectory().replaceWithText ("in the way");
-    menu().handleChoice (Quill::Menu::uiSizeS);
-    EXPECT_TRUE (settingsFile().getParentDirectory().isDirectory());
-    EXPECT_TRUE (settingsFile().loadFileAsString().contains ("\"gui_size\": \"s\""));
+    // What stands at the settings paths is the user's: only a regular file of ours is
+    // replaced, a link is written through, and anything else is left as it was, while
+    // the setting still applies.
+    const auto settingsFolder = settingsFile().getParentDirectory();
+    const auto dotfile = folder.getChildFile ("dotfiles/settings.json");
+    const struct
+    {
+        const char* what;
+        std::function<void()> arrange;
+        std::function<void()> check;
+    } cases[] = {
+        { "a file where the folder belongs", [&] { settingsFolder.replaceWithText ("in the way"); },
+          [&] { EXPECT_EQ (settingsFolder.loadFileAsString(), "in the way"); } },
+        { "a link to the file elsewhere",
+          [&]
+          {
+              settingsFolder.createDirectory();
+              dotfile.create();
+              ASSERT_TRUE (dotfile.createSymbolicLink (settingsFile(), true));
+          },
+          [&]
+          {
+              EXPECT_TRUE (settingsFile().isSymbolicLink());
+              EXPECT_TRUE (dotfile.loadFileAsString().contains ("\"gui_size\": \"s\""));
+          } },
+        { "a folder where the file belongs", [&] { settingsFile().createDirectory(); },
+          [&]
+          {
+              EXPECT_TRUE (settingsFile().isDirectory());
+              EXPECT_EQ (settingsFile().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+          } },
+        { "a read-only file",
+          [&]
+          {
+              writeSettings ("{\"gui_size\": \"xl\"}");
+              settingsFile().setReadOnly (true);
+          },
+          [&] { EXPECT_EQ (settingsFile().loadFileAsString(), "{\"gui_size\": \"xl\"}"); } },
+        { "nothing there yet", [] {},
+          [&] { EXPECT_TRUE (settingsFile().loadFileAsString().contains ("\"gui_size\": \"s\"")); } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        folder.deleteRecursively();
+        folder.createDirectory();
+        c.arrange();
+        menu().handleChoice (Quill::Menu::uiSizeXS);
+        menu().handleChoice (Quill::Menu::uiSizeS);
+        EXPECT_EQ (juce::Desktop::getInstance().getGlobalScaleFactor(), 0.9f);
+        c.check();
+        EXPECT_EQ (folder.findChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, true).size(),
+                   folder.findChildFiles (juce::File::findFiles, true).size())
+            << "no temporary file left";
+        settingsFile().setReadOnly (false);
+    }
 
     // An unwritable folder: nothing written, nothing reported, the setting still applies.
     menu().settingsPath = "/proc/corvane-cannot-write-here/settings.json";

@@ -1,8 +1,16 @@
 # Shell helpers for driving the plug-in's window on an X display with xdotool (sourced by
 # the window tests). The settings menu opens on a right-click on the panel.
 
-# Runs a command until it succeeds, for up to ten seconds.
-wait_for() { for _ in $(seq 100); do eval "$1" >/dev/null 2>&1 && return 0; sleep 0.1; done; return 1; }
+# Runs a command until it succeeds, for up to a minute: on a loaded machine the X server
+# and the application may take long to answer.
+wait_for() { for _ in $(seq 600); do eval "$1" >/dev/null 2>&1 && return 0; sleep 0.1; done; return 1; }
+
+# Whether WINDOW shows a picture yet: a window not yet drawn is one flat colour.
+painted() {
+    local x y w h
+    read -r x y w h < <(geometry "$1")
+    [ "$(import -window root -crop "${w}x${h}+${x}+${y}" +repage -format '%[fx:standard_deviation>0.02]' info:)" = 1 ]
+}
 
 # x y width height of a window on the screen.
 geometry() {
@@ -31,14 +39,15 @@ pick_gui_size() {
 }
 
 # pick_gui_size until SETTINGS_FILE stores STORED as the GUI size (the menus ignore a
-# click that comes while they are still opening); up to three tries.
+# click that comes while they are still opening, and a loaded machine opens them late);
+# tries again for up to two minutes.
 choose_gui_size() {
-    local window=$1 row=$2 settings=$3 stored=$4
-    for _ in 1 2 3; do
+    local window=$1 row=$2 settings=$3 stored=$4 deadline=$((SECONDS + 120))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         pick_gui_size "$window" "$row"
-        wait_for "grep -q '\"gui_size\": \"$stored\"' '$settings'" && return 0
+        for _ in $(seq 50); do grep -q "\"gui_size\": \"$stored\"" "$settings" 2>/dev/null && return 0; sleep 0.1; done
         xdotool key Escape Escape
-        sleep 0.5
+        wait_for '[ "$(menus | wc -l)" -eq 0 ]'
     done
     echo "the menu did not set the GUI size to $stored"
     return 1
