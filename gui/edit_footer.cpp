@@ -12,7 +12,7 @@ namespace
     namespace Palette = PanelPalette;
 
     constexpr int gap = 4, groupGap = 10;
-    constexpr int arrowWidth = 24, slotWidth = 26, copyWidth = 38;
+    constexpr int undoRedoWidth = 24, slotWidth = 26, copyWidth = 38;
     constexpr int refreshMs = 100; // the buttons follow the history whoever changed it
 
     // A short arrow pointing right, centred on (x, y).
@@ -134,9 +134,9 @@ EditFooter::~EditFooter()
 void EditFooter::resized()
 {
     auto area = getLocalBounds();
-    undoButton.setBounds (area.removeFromLeft (arrowWidth));
+    undoButton.setBounds (area.removeFromLeft (undoRedoWidth));
     area.removeFromLeft (gap);
-    redoButton.setBounds (area.removeFromLeft (arrowWidth));
+    redoButton.setBounds (area.removeFromLeft (undoRedoWidth));
     area.removeFromLeft (groupGap);
     aButton.setBounds (area.removeFromLeft (slotWidth));
     bButton.setBounds (area.removeFromLeft (slotWidth));
