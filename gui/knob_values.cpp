@@ -49,11 +49,28 @@ KnobValues::KnobValues (BaseEditor& owner)
     entry.setIndents (4, 2);
     entry.onReturnKey = [this] { finishTyping (true); };
     entry.onEscapeKey = [this] { finishTyping (false); };
-    entry.onFocusLost = [this] { finishTyping (false); };
+    entry.onFocusTakenAway = [this] { finishTyping (false); };
     entry.setVisible (false);
 }
 
 KnobValues::~KnobValues() = default;
+
+void ValueEntry::focusLost (FocusChangeType cause)
+{
+    juce::TextEditor::focusLost (cause);
+    if (cause == focusChangedDirectly && isShowing())
+    {
+        juce::MessageManager::callAsync (
+            [safe = juce::Component::SafePointer<ValueEntry> (this)]
+            {
+                if (safe != nullptr && safe->isShowing())
+                    safe->grabKeyboardFocus();
+            });
+        return;
+    }
+    if (onFocusTakenAway)
+        onFocusTakenAway();
+}
 
 void KnobValues::attach (Knob& knob)
 {

@@ -9,6 +9,19 @@ namespace Quill
 {
 class BaseEditor;
 
+// The field a value is typed in. The click that opens it may also be the one that gives
+// the host's window the keyboard focus: the window then hands the focus to the editor
+// itself, which takes it for its shortcuts, straight after the field took it. Such a
+// loss is taken back; any other (a click elsewhere, another window) ends the typing.
+class ValueEntry : public juce::TextEditor
+{
+public:
+    std::function<void()> onFocusTakenAway;
+
+private:
+    void focusLost (FocusChangeType cause) override;
+};
+
 // What the panel says of its knobs' values: the parameter's own text beside a knob while
 // it is hovered or dragged, and a field to type a value in, read by the parameter's own
 // text-to-value. Both are children of the editor, above every widget.
@@ -29,7 +42,7 @@ public:
     juce::String textOf (Knob& knob) const;
 
     ValueReadout readout;
-    juce::TextEditor entry;
+    ValueEntry entry;
 
 private:
     void mouseEnter (const juce::MouseEvent& e) override;
