@@ -90,7 +90,7 @@ private:
     void reinitialise (double rate, int block, int ins, int outs, int mainIns);
     void designHilbert();
     void resetRunningState();
-    void resetTargets();
+    void applyDefaults(); // every parameter at its default, as the processor starts
     void recomputeLowCut();
     void recomputeHighCut();
 
