@@ -51,7 +51,7 @@ namespace
     {
         constexpr int W = Isa::width;
         using V = Lanes::Vec<W>;
-        const BlockScratch& m = job.scratch;
+        const BlockScratch& m = job.state.blockScratch;
         for (int first = 0; first < frames * CH; first += W)
         {
             const V d = detectorLevels<Isa, Mode> (m, first);
@@ -69,13 +69,13 @@ namespace
         V envelope, attack, release;
 
         explicit EnvelopeFollower (const BlockJob& job)
-            : envelope (gatherChannels<CH> (job.envelope, 1))
-            , attack (Lanes::splat<CH> (job.envelopeCoeffs[0]))
-            , release (Lanes::splat<CH> (job.envelopeCoeffs[1]))
+            : envelope (gatherChannels<CH> (job.state.envelope.data(), 1))
+            , attack (Lanes::splat<CH> (job.state.envelopeCoeffs[0]))
+            , release (Lanes::splat<CH> (job.state.envelopeCoeffs[1]))
         {
         }
 
-        void save (BlockJob& job) const { scatterChannels<CH> (job.envelope, 1, envelope); }
+        void save (BlockJob& job) const { scatterChannels<CH> (job.state.envelope.data(), 1, envelope); }
 
         // Overwrites the levels of frames [first, first + count) with the envelope after each.
         void run (double* level, int first, int count)

@@ -30,6 +30,7 @@ void CorvaneDsp::prepareToPlay (double rate, int block, int ins, int outs)
         blockKernel = blockKernelFromEnvironment();
     if (! sameFormat)
         reinitialise (rate, block, ins, outs, mainIns);
+    arrangeBlockKernel();
 
     resetRunningState();
     meterValue.store (meterMode == MeterMode::gainReduction ? meterRestPosition : 0.0, std::memory_order_relaxed);
@@ -82,6 +83,7 @@ void CorvaneDsp::designHilbert()
     hilbertCoeffsB = std::move (coeffsB);
     hilbertStateA = std::move (stateA);
     hilbertStateB = std::move (stateB);
+    hilbertLanesKernel = nullptr; // the kernel's lanes hold the previous design
 }
 
 // Slots jump to their targets and every filter, detector and envelope memory restarts
