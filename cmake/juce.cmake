@@ -36,72 +36,14 @@ function(quill_juce_module_sources result)
     set(${result} ${sources} PARENT_SCOPE)
 endfunction()
 
-# The JUCE modules that TARGET's units see: those it links, directly or through our
-# libraries (the shared code's private ones included, since its users compile with its
-# definitions). The plug-in client is left out: its headers are the format wrappers'.
-function(quill_juce_modules_of target result)
-    set(modules)
-    set(seen)
-    set(queue ${target})
-    while(queue)
-        list(POP_FRONT queue t)
-        if(t IN_LIST seen OR NOT TARGET ${t})
-            continue()
-        endif()
-        list(APPEND seen ${t})
-        get_target_property(type ${t} TYPE)
-        set(links)
-        if(NOT type STREQUAL "INTERFACE_LIBRARY")
-            get_target_property(links ${t} LINK_LIBRARIES)
-        endif()
-        get_target_property(interface_links ${t} INTERFACE_LINK_LIBRARIES)
-        foreach(link IN LISTS links interface_links)
-            string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
-            if(link MATCHES "^juce::(juce_[a-z0-9_]+)$")
-                set(module ${CMAKE_MATCH_1})
-                if(NOT module MATCHES "(_flags$|_plugin_client)")
-                    list(APPEND modules ${module})
-                endif()
-            elseif(link AND NOT link MATCHES "NOTFOUND$")
-                list(APPEND queue ${link})
-            endif()
-        endforeach()
-    endwhile()
-    list(REMOVE_DUPLICATES modules)
-    set(${result} ${modules} PARENT_SCOPE)
-endfunction()
-
-function(quill_precompile_juce_headers target)
-    quill_juce_modules_of(${target} modules)
-    set(headers)
-    foreach(module IN LISTS modules)
-        list(APPEND headers "<${module}/${module}.h>")
-    endforeach()
-    target_precompile_headers(${target} PRIVATE ${headers})
-endfunction()
-
 # Most of the compile time of our units that use JUCE goes into parsing its module headers
 # (five of a test unit's seven seconds). quill_unity_build(TARGET) compiles the target's
 # units in batches, which parse those headers once each. JUCE's own module sources set
 # options before including the headers, so each stays a unit of its own. tools/lint.sh
-# checks the batches too, whole. With CORVANE_JUCE_PCH the units stay apart and take the
-# module headers precompiled instead (one header per target, as the targets' definitions
-# differ).
-option(CORVANE_JUCE_PCH "Precompile JUCE's module headers instead of compiling our units in batches" OFF)
+# checks the batches too, whole.
 function(quill_unity_build target)
-    quill_juce_module_sources(juce_sources)
-    if(CORVANE_JUCE_PCH)
-        # Once every target exists: a target may link one defined further on.
-        # (A deferred call's arguments are expanded when it runs, hence the EVAL.)
-        cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY \"${CMAKE_SOURCE_DIR}\" CALL quill_precompile_juce_headers ${target})")
-        set_source_files_properties(${juce_sources} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-        get_property(own_units GLOBAL PROPERTY QUILL_UNITS_OF_THEIR_OWN)
-        if(own_units)
-            set_source_files_properties(${own_units} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-        endif()
-        return()
-    endif()
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    quill_juce_module_sources(juce_sources)
     set_source_files_properties(${juce_sources} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     # Units that include a system's macro-laden headers (X11's None, Status, Bool...).
     get_property(own_units GLOBAL PROPERTY QUILL_UNITS_OF_THEIR_OWN)
