@@ -1,5 +1,6 @@
 #pragma once
 
+#include "detector_and_meter_modes.h"
 #include "dsp_state.h"
 
 #include <span>

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "detector_and_meter_modes.h"
 #include "dsp.h"
 #include "slot_index.h"
 
@@ -38,10 +37,13 @@ struct CorvaneDspState
 {
     static constexpr int maxChannels = 8;
 
+    // What a parameter sets is given the parameter's default by the DSP (from the parameter
+    // rows) when it is made and when prepared; it starts at zero here, not restated.
+
     // The side-chain filters' plain values, from which their coefficient targets follow.
     float lowCutFreqRaw = 0.0f;
     float lowCutQRaw = 0.0f;
-    float highCutFreqRaw = 1.0f;
+    float highCutFreqRaw = 0.0f;
     float highCutQRaw = 0.0f;
 
     std::size_t smoothedCount = Slot::count;
@@ -49,7 +51,7 @@ struct CorvaneDspState
     std::array<double, Slot::count> smoothed {};
     std::array<double, Slot::count> targets {};
 
-    int32_t meterMode = MeterMode::gainReduction;
+    int32_t meterMode = 0;
     double meterRestPosition = 0.71;
     double meterLevelScale = 5.011872336272722; // +14 dB: a -14 dBFS peak rests the needle at 0.71
     double meterCoeff = 0.0;
@@ -58,7 +60,7 @@ struct CorvaneDspState
     std::array<std::array<double, 2>, maxChannels> lowCutState {};
     std::array<std::array<double, 2>, maxChannels> highCutState {};
 
-    int32_t detectorMode = DetectorMode::hilbert;
+    int32_t detectorMode = 0;
     double rmsCoeff = 0.0;
     std::array<double, maxChannels> rmsState {};
 
@@ -70,7 +72,7 @@ struct CorvaneDspState
     std::unique_ptr<double[]> hilbertStateA; // section k of channel c at k * hilbertChannels + c
     std::unique_ptr<double[]> hilbertStateB;
 
-    std::array<double, 2> envelopeCoeffs { 1.0, 1.0 }; // attack, release
+    std::array<double, 2> envelopeCoeffs {}; // attack, release
     std::array<double, maxChannels> envelope {};
     double minGain = 1.0; // smallest gain of the latest frame; 1 = no reduction
 
