@@ -45,6 +45,40 @@ function(quill_unity_build target)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
+    # Once the target has all its units (some are added after this call).
+    cmake_language(EVAL CODE "cmake_language(DEFER DIRECTORY \"${CMAKE_SOURCE_DIR}\" CALL quill_check_private_names ${target})")
+endfunction()
+
+# Names private to a unit (unnamed namespace, static) meet as one name when a batch
+# compiles their units together: the check fails before the compiler does, naming both
+# units, instead of a redefinition reported in whichever unit the batch took second.
+find_program(QUILL_PYTHON3 python3)
+function(quill_check_private_names target)
+    if(NOT QUILL_PYTHON3)
+        return()
+    endif()
+    get_target_property(sources ${target} SOURCES)
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    set(units)
+    foreach(source IN LISTS sources)
+        if(NOT source MATCHES "\\.(cpp|cc|cxx)$" OR source MATCHES "^\\$<")
+            continue()
+        endif()
+        cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${source_dir}" NORMALIZE OUTPUT_VARIABLE unit)
+        get_source_file_property(own ${unit} TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+        if(NOT own)
+            list(APPEND units ${unit})
+        endif()
+    endforeach()
+    set(stamp "${CMAKE_BINARY_DIR}/private-names/${target}.checked")
+    set(script "${PROJECT_SOURCE_DIR}/cmake/unity_private_names.py")
+    add_custom_command(OUTPUT "${stamp}"
+        COMMAND "${QUILL_PYTHON3}" "${script}" "${stamp}" ${units}
+        DEPENDS "${script}" ${units}
+        COMMENT "Checking that the units of ${target} keep no private name in common"
+        VERBATIM)
+    add_custom_target(${target}_private_names DEPENDS "${stamp}")
+    add_dependencies(${target} ${target}_private_names)
 endfunction()
 
 # The builds that only check (against the other JUCE, for the other CPU, with the

@@ -104,6 +104,16 @@ namespace
     }
     static_assert (inProgramOrder(), "the host numbers programs by their place in the list");
 
+    constexpr bool defaultProgramHoldsTheDefaults()
+    {
+        const auto values = normalisedValues (programs[0].settings);
+        for (const auto& row : corvaneParameterRows)
+            if (values[(std::size_t) row.index] != ProgramValues::defaultPosition (row))
+                return false;
+        return true;
+    }
+    static_assert (defaultProgramHoldsTheDefaults(), "\"Default\" is every parameter at its default");
+
     constexpr std::array<CorvanePresetInfo, std::size (programs)> withValues()
     {
         std::array<CorvanePresetInfo, std::size (programs)> presets {};

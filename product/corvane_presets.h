@@ -1,7 +1,7 @@
 #pragma once
 
 #include "detector_and_meter_modes.h"
-#include "parameter_index.h"
+#include "parameter_rows.h"
 
 #include <array>
 #include <cstddef>
@@ -47,43 +47,40 @@ namespace ProgramValues
         return (float) ((double) (whole + (millionths - (double) whole >= 0.5 ? 1 : 0)) / 1e6);
     }
 
-    struct Switch
+    // A choice of the parameter with the given index, as its normalised value.
+    template <int parameter, typename Choice>
+    struct ChoiceOf
     {
-        constexpr Switch (OnOff s)
-            : normalised (choiceFraction ((int) s, 2))
+        constexpr ChoiceOf (Choice c)
+            : normalised (choiceFraction ((int) c, corvaneParameterRows[parameter].choiceCount()))
         {
         }
         float normalised;
     };
 
-    struct Detector
-    {
-        constexpr Detector (DetectorMode::Value m)
-            : normalised (choiceFraction (m, DetectorMode::count))
-        {
-        }
-        float normalised;
-    };
+    template <int parameter>
+    using Switch = ChoiceOf<parameter, OnOff>;
+    using Detector = ChoiceOf<CorvaneParam::detector, DetectorMode::Value>;
+    using Meter = ChoiceOf<CorvaneParam::meterSwitch, MeterMode::Value>;
 
-    struct Meter
+    // The normalised value that a parameter's default stands for.
+    constexpr float defaultPosition (const CorvaneParameterRow& row)
     {
-        constexpr Meter (MeterMode::Value m)
-            : normalised (choiceFraction (m, MeterMode::count))
-        {
-        }
-        float normalised;
-    };
+        if (row.kind == CorvaneParameterRow::Kind::choice)
+            return choiceFraction ((int) row.defaultValue, row.choiceCount());
+        return row.defaultValue;
+    }
 } // namespace ProgramValues
 
 struct CorvaneProgramSettings
 {
-    ProgramValues::Switch power;
+    ProgramValues::Switch<CorvaneParam::power> power;
     ProgramValues::Position scLowFreq, scLowQ, scHighFreq, scHighQ;
-    ProgramValues::Switch scFilterInvert;
+    ProgramValues::Switch<CorvaneParam::scFilterInvert> scFilterInvert;
     ProgramValues::Detector detector;
-    ProgramValues::Switch scListen;
+    ProgramValues::Switch<CorvaneParam::scListen> scListen;
     ProgramValues::Position scLink;
-    ProgramValues::Switch extSc;
+    ProgramValues::Switch<CorvaneParam::extSc> extSc;
     ProgramValues::Position attack, release, threshold, ratio, knee, makeUpGain, mix;
     ProgramValues::Meter meterSwitch;
 };

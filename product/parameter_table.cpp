@@ -4,33 +4,55 @@
 
 namespace Quill
 {
-using Kind = CorvaneParameterInfo::Kind;
-namespace T = ParameterTexts;
+namespace
+{
+    namespace T = ParameterTexts;
 
-// The choices of "Detector" and "Meter Switch" are in the order of DetectorMode and
-// MeterMode (detector_and_meter_modes.h): the DSP takes a choice's index as its mode.
-// clang-format off
-const std::array<CorvaneParameterInfo, CorvaneParam::count> corvaneParameters { {
-    { CorvaneParam::power,          "Power",            Kind::choice,  1.0f, { "Off", "On" } },
-    { CorvaneParam::scLowFreq,      "SC Low Freq",      Kind::ownText, 0.0f, {}, T::lowFreqText, T::lowFreqValue },
-    { CorvaneParam::scLowQ,         "SC Low Q",         Kind::ownText, 0.0f, {}, T::qText, T::qValue },
-    { CorvaneParam::scHighFreq,     "SC High Freq",     Kind::ownText, 1.0f, {}, T::highFreqText, T::highFreqValue },
-    { CorvaneParam::scHighQ,        "SC High Q",        Kind::ownText, 0.0f, {}, T::qText, T::qValue },
-    { CorvaneParam::scFilterInvert, "SC Filter invert", Kind::choice,  0.0f, { "Off", "On" } },
-    { CorvaneParam::detector,       "Detector",         Kind::choice,  0.0f, { "Hilbert", "Peak", "Vintage", "RMS" } },
-    { CorvaneParam::scListen,       "SC Listen",        Kind::choice,  0.0f, { "Off", "On" } },
-    { CorvaneParam::scLink,         "SC Link",          Kind::percent, 1.0f },
-    { CorvaneParam::extSc,          "Ext SC",           Kind::choice,  0.0f, { "Off", "On" } },
-    { CorvaneParam::attack,         "Attack",           Kind::ownText, 0.5f, {}, T::attackText, T::attackValue },
-    { CorvaneParam::release,        "Release",          Kind::ownText, 0.5f, {}, T::releaseText, T::releaseValue },
-    { CorvaneParam::threshold,      "Threshold",        Kind::ownText, 1.0f, {}, T::thresholdText, T::thresholdValue },
-    { CorvaneParam::ratio,          "Ratio",            Kind::ownText, 0.0f, {}, T::ratioText, T::ratioValue },
-    { CorvaneParam::knee,           "Knee",             Kind::percent, 0.5f },
-    { CorvaneParam::makeUpGain,     "MkUp Gain",        Kind::ownText, 0.0f, {}, T::makeUpText, T::makeUpValue },
-    { CorvaneParam::mix,            "Mix",              Kind::percent, 1.0f },
-    { CorvaneParam::meterSwitch,    "Meter Switch",     Kind::choice,  2.0f, { "In", "Out", "GR" } },
-} };
-// clang-format on
+    struct OwnTexts
+    {
+        int index;
+        juce::String (*toText) (float);
+        float (*fromText) (const juce::String&);
+    };
+
+    // clang-format off
+    constexpr OwnTexts ownTexts[] {
+        { CorvaneParam::scLowFreq,  T::lowFreqText,   T::lowFreqValue },
+        { CorvaneParam::scLowQ,     T::qText,         T::qValue },
+        { CorvaneParam::scHighFreq, T::highFreqText,  T::highFreqValue },
+        { CorvaneParam::scHighQ,    T::qText,         T::qValue },
+        { CorvaneParam::attack,     T::attackText,    T::attackValue },
+        { CorvaneParam::release,    T::releaseText,   T::releaseValue },
+        { CorvaneParam::threshold,  T::thresholdText, T::thresholdValue },
+        { CorvaneParam::ratio,      T::ratioText,     T::ratioValue },
+        { CorvaneParam::makeUpGain, T::makeUpText,    T::makeUpValue },
+    };
+    // clang-format on
+
+    constexpr std::array<CorvaneParameterInfo, CorvaneParam::count> withTexts()
+    {
+        std::array<CorvaneParameterInfo, CorvaneParam::count> table {};
+        for (std::size_t i = 0; i < table.size(); ++i)
+            table[i] = { corvaneParameterRows[i] };
+        for (const auto& texts : ownTexts)
+        {
+            table[(std::size_t) texts.index].toText = texts.toText;
+            table[(std::size_t) texts.index].fromText = texts.fromText;
+        }
+        return table;
+    }
+
+    constexpr bool textsWhereOwnTexts()
+    {
+        for (const auto& p : withTexts())
+            if ((p.kind == CorvaneParameterRow::Kind::ownText) != (p.toText != nullptr && p.fromText != nullptr))
+                return false;
+        return true;
+    }
+    static_assert (textsWhereOwnTexts(), "a parameter with texts of its own needs both text functions, others none");
+} // namespace
+
+constinit const std::array<CorvaneParameterInfo, CorvaneParam::count> corvaneParameters = withTexts();
 
 juce::StringArray CorvaneParameterInfo::choiceList() const
 {

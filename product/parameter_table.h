@@ -1,6 +1,6 @@
 #pragma once
 
-#include "parameter_index.h"
+#include "parameter_rows.h"
 
 #include <juce_core/juce_core.h>
 
@@ -8,21 +8,9 @@
 
 namespace Quill
 {
-// One row of the compressor's parameter table. IDs equal names.
-struct CorvaneParameterInfo
+// A parameter's row with the texts that host and panel show for it. IDs equal names.
+struct CorvaneParameterInfo : CorvaneParameterRow
 {
-    enum class Kind
-    {
-        choice,
-        ownText,
-        percent
-    };
-
-    int index;
-    const char* name;
-    Kind kind;
-    float defaultValue; // normalised value, or the choice index for choices
-    std::array<const char*, 4> choices {};
     juce::String (*toText) (float) = nullptr;
     float (*fromText) (const juce::String&) = nullptr;
 

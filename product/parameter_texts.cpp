@@ -1,7 +1,7 @@
 #include "parameter_texts.h"
 
 #include "number_text.h"
-#include "ratio_table.h"
+#include "parameter_rows.h"
 
 #include <cmath>
 
@@ -9,23 +9,30 @@ namespace Quill::ParameterTexts
 {
 namespace
 {
-    // The constants are the DSP's own mapping constants, copied bit for bit: the text
-    // must show exactly what the DSP computes.
-    constexpr double lowFreqScale = 3.912023005428146, lowFreqOffset = 2.995732273553991;
-    constexpr double highFreqScale = 2.639057329615258, highFreqOffset = 7.824046010856292;
-    constexpr double qScale = 0.7071067811865477, qMinimum = 0.7071067811865475, qMaximum = 1.4142135623730951;
-    constexpr double attackScale = 4.382026634673881, attackOffset = 0.6931471805599453;
-    constexpr double releaseScale = 2.9957322735539913, releaseOffset = 2.5902671654458267;
+    namespace P = CorvaneParam;
     constexpr double timeEpsilon = 1.1920928955078125e-07; // 2^-23: keeps 40 ms from showing 39.99
+
+    // The texts compute what the DSP computes, from the same rows.
+    double physical (int index, float v)
+    {
+        return corvaneParameterRows[(size_t) index].physical (v);
+    }
+
+    double position (int index, double x)
+    {
+        return corvaneParameterRows[(size_t) index].position (x);
+    }
 
     bool isWord (const juce::String& text, const char* word)
     {
         return text.trim().equalsIgnoreCase (word);
     }
 
-    double readLimited (const juce::String& text, double lo, double hi)
+    // The number at the start of the text, limited to what the parameter can be set to.
+    double readLimited (int index, double number)
     {
-        return juce::jlimit (lo, hi, readLeadingNumber (text));
+        const auto& row = corvaneParameterRows[(size_t) index];
+        return juce::jlimit (row.lowest, row.highest, number);
     }
 } // namespace
 
@@ -33,106 +40,94 @@ juce::String lowFreqText (float v)
 {
     if (v == 0.0f)
         return "Off";
-    return fixedWidthNumber (std::exp (v * lowFreqScale + lowFreqOffset), 1, 5) + " Hz";
+    return fixedWidthNumber (physical (P::scLowFreq, v), 1, 5) + " Hz";
 }
 
 float lowFreqValue (const juce::String& text)
 {
-    const double f = readLimited (text, 20.0, 1000.0); // "Off" reads 0, so 20 Hz: off
-    return (float) (std::log (f / 20.0) / std::log (50.0));
+    // "Off" reads 0, so the lowest frequency: off
+    return (float) position (P::scLowFreq, readLimited (P::scLowFreq, readLeadingNumber (text)));
 }
 
 juce::String qText (float v)
 {
-    return fixedWidthNumber (v * qScale + qMinimum, 2, 5);
+    return fixedWidthNumber (physical (P::scLowQ, v), 2, 5);
 }
 
 float qValue (const juce::String& text)
 {
+    const auto& row = corvaneParameterRows[P::scLowQ];
     const double q = readLeadingNumber (text);
-    if (q > qMaximum)
+    if (q > row.highest)
         return 1.0f;
-    return (float) ((std::max (q, qMinimum) - qMinimum) / qScale);
+    return (float) position (P::scLowQ, std::max (q, row.lowest));
 }
 
 juce::String highFreqText (float v)
 {
     if (v == 1.0f)
         return "Off";
-    return fixedWidthNumber (std::exp (v * highFreqScale + highFreqOffset) * 0.001, 1, 9) + " kHz";
+    return fixedWidthNumber (physical (P::scHighFreq, v) * 0.001, 1, 9) + " kHz";
 }
 
 float highFreqValue (const juce::String& text)
 {
     if (isWord (text, "Off"))
         return 1.0f;
-    const double f = juce::jlimit (2500.0, 35000.0, readLeadingNumber (text) * 1000.0);
-    return (float) (std::log (f / 2500.0) / std::log (14.0));
+    return (float) position (P::scHighFreq, readLimited (P::scHighFreq, readLeadingNumber (text) * 1000.0));
 }
 
 juce::String attackText (float v)
 {
-    return fixedWidthNumber (std::exp (v * attackScale - attackOffset) + timeEpsilon, 3, 5) + " ms";
+    return fixedWidthNumber (physical (P::attack, v) + timeEpsilon, 3, 5) + " ms";
 }
 
 float attackValue (const juce::String& text)
 {
-    return (float) (std::log (readLimited (text, 0.5, 40.0) / 0.5) / std::log (80.0));
+    return (float) position (P::attack, readLimited (P::attack, readLeadingNumber (text)));
 }
 
 juce::String releaseText (float v)
 {
-    return fixedWidthNumber (std::exp (v * releaseScale - releaseOffset) + timeEpsilon, 3, 5) + " s";
+    return fixedWidthNumber (physical (P::release, v) + timeEpsilon, 3, 5) + " s";
 }
 
 float releaseValue (const juce::String& text)
 {
-    return (float) (std::log (readLimited (text, 0.075, 1.5) / 0.075) / std::log (20.0));
+    return (float) position (P::release, readLimited (P::release, readLeadingNumber (text)));
 }
 
 juce::String thresholdText (float v)
 {
-    return fixedWidthNumber (48.0 * v - 48.0, 1, 5) + " dB";
+    return fixedWidthNumber (physical (P::threshold, v), 1, 5) + " dB";
 }
 
 float thresholdValue (const juce::String& text)
 {
-    return (float) ((readLimited (text, -48.0, 0.0) + 48.0) / 48.0);
+    return (float) position (P::threshold, readLimited (P::threshold, readLeadingNumber (text)));
 }
 
 juce::String ratioText (float v)
 {
     if (v == 1.0f)
         return "oo:1";
-    return fixedWidthNumber (ratioAtPosition (v), 1, 10) + ":1";
+    return fixedWidthNumber (physical (P::ratio, v), 1, 10) + ":1";
 }
 
 float ratioValue (const juce::String& text)
 {
     if (isWord (text, "oo:1"))
         return 1.0f;
-
-    const double r = readLimited (text, COMPRATIOS.front(), COMPRATIOS.back());
-    if (r <= COMPRATIOS.front())
-        return 0.0f;
-    if (r >= COMPRATIOS.back())
-        return 1.0f;
-
-    const double segments = (double) (COMPRATIOS.size() - 1);
-    for (size_t k = 1; k < COMPRATIOS.size(); ++k)
-        if (COMPRATIOS[k - 1] <= r && r < COMPRATIOS[k])
-            return (float) ((double) (k - 1) / segments
-                            + (r - COMPRATIOS[k - 1]) / (COMPRATIOS[k] - COMPRATIOS[k - 1]) / segments);
-    return 1.0f;
+    return (float) position (P::ratio, readLimited (P::ratio, readLeadingNumber (text)));
 }
 
 juce::String makeUpText (float v)
 {
-    return fixedWidthNumber (36.0 * v, 2, 5) + " dB";
+    return fixedWidthNumber (physical (P::makeUpGain, v), 2, 5) + " dB";
 }
 
 float makeUpValue (const juce::String& text)
 {
-    return (float) (readLimited (text, 0.0, 36.0) / 36.0);
+    return (float) position (P::makeUpGain, readLimited (P::makeUpGain, readLeadingNumber (text)));
 }
 } // namespace Quill::ParameterTexts

@@ -99,7 +99,7 @@ namespace
         using Curve = CurveFor<Isa, Slots, Sample>;
         constexpr int G = Curve::lanes;
         EnvelopeFollower<CH> envelope (job);
-        GroupCurve<Curve, CH> groupCurve { Curve { job.scratch, slots } };
+        GroupCurve<Curve, CH> groupCurve { Curve { job.state.blockScratch, slots } };
         OutputWriter<Isa, CH, Slots, Sample, G> writer { job, slots, start, outputs };
 
         const int groups = (frames + G - 1) / G;
@@ -119,7 +119,7 @@ namespace
         {
             if (inRange (g))
             {
-                envelope.run (job.scratch.level, g * G, countOf (g));
+                envelope.run (job.state.blockScratch.level, g * G, countOf (g));
                 groupCurve.share (g);
             }
             if (inRange (g - 1))

@@ -2,6 +2,7 @@
 
 #include "block_side_chain.h"
 #include "envelope_floor.h"
+#include "static_curve.h"
 
 // Detector, link, envelope and static curve. The detector, the link and the curve are the
 // same formula for every lane, so they run across whole vectors of interleaved channels;
@@ -51,7 +52,7 @@ namespace
     {
         constexpr int W = Isa::width;
         using V = Lanes::Vec<W>;
-        const BlockScratch& m = job.scratch;
+        const BlockScratch& m = job.state.blockScratch;
         for (int first = 0; first < frames * CH; first += W)
         {
             const V d = detectorLevels<Isa, Mode> (m, first);
@@ -69,13 +70,13 @@ namespace
         V envelope, attack, release;
 
         explicit EnvelopeFollower (const BlockJob& job)
-            : envelope (gatherChannels<CH> (job.envelope, 1))
-            , attack (Lanes::splat<CH> (job.envelopeCoeffs[0]))
-            , release (Lanes::splat<CH> (job.envelopeCoeffs[1]))
+            : envelope (gatherChannels<CH> (job.state.envelope.data(), 1))
+            , attack (Lanes::splat<CH> (job.state.envelopeCoeffs[0]))
+            , release (Lanes::splat<CH> (job.state.envelopeCoeffs[1]))
         {
         }
 
-        void save (BlockJob& job) const { scatterChannels<CH> (job.envelope, 1, envelope); }
+        void save (BlockJob& job) const { scatterChannels<CH> (job.state.envelope.data(), 1, envelope); }
 
         // Overwrites the levels of frames [first, first + count) with the envelope after each.
         void run (double* level, int first, int count)
@@ -90,8 +91,7 @@ namespace
         }
     };
 
-    // The static curve, a blend in dB of a hard knee and a 3 dB log-sum-exp soft knee, in
-    // four steps, one vector maths function each, so that the steps of neighbouring
+    // The static curve (static_curve.h), in four steps, one vector maths function each, so that the steps of neighbouring
     // vectors can overlap. Each works on the W lanes at `lane` of the scratch arrays, whose
     // frames take R lanes each; `at` locates their slot values (a lane index for R > 1, a
     // frame index for R = 1).
@@ -110,7 +110,8 @@ namespace
         {
             const V envelope = Lanes::maxOf (Lanes::load<W> (m.level + lane), Lanes::splat<W> (envelopeFloor));
             const V threshold = slots.template lanes<W, R> (Slot::thresholdDb, at);
-            Lanes::store<W> (m.level + lane, 20.0 * Isa::log10 (envelope) - threshold);
+            Lanes::store<W> (m.level + lane,
+                             overThresholdDb (envelope, threshold, [] (V x) { return Isa::log10 (x); }));
         }
 
         // exp (over / 3), into scratch.gain.
@@ -125,11 +126,11 @@ namespace
         void gainExponent (int lane, int at) const
         {
             const V over = Lanes::load<W> (m.level + lane);
-            const V soft = Isa::log (Lanes::load<W> (m.gain + lane) + 1.0) * 3.0;
+            const V soft = softKneeDb (Lanes::load<W> (m.gain + lane), [] (V x) { return Isa::log (x); });
             const V hard = Lanes::maxOf (over, Lanes::splat<W> (0.0));
             const V knee = slots.template lanes<W, R> (Slot::knee, at);
             const V slope = slots.template lanes<W, R> (Slot::slope, at);
-            const V gainDb = (soft + (hard - soft) * knee) * slope;
+            const V gainDb = kneeBlendDb (soft, hard, knee, slope);
             Lanes::store<W> (m.gain + lane, gainDb * 0.05);
         }
 

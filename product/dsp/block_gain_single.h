@@ -2,6 +2,7 @@
 
 #include "block_slots.h"
 #include "envelope_floor.h"
+#include "static_curve.h"
 #include "vector_maths_single.h"
 
 // The static curve of float processing: the same blend of a hard knee and a 3 dB
@@ -16,8 +17,8 @@
 // that reach the gain unreduced (the level over the threshold, the gain in dB) are summed
 // in double, and the gain's power of two is applied in double: single precision works only
 // on quantities within a few dB, whose float step is far below the 1e-6 the output allows.
-// The soft knee is taken as hard + 3 ln (1 + e^(-|over| / 3)), which cannot overflow, so
-// even absurd levels give a finite, strongly reduced gain.
+// The soft knee is taken in its single form (static_curve.h, beside the double one), which
+// cannot overflow, so even absurd levels give a finite, strongly reduced gain.
 
 namespace Quill::BlockPath
 {
@@ -101,10 +102,10 @@ namespace
             {
                 const V over = load<W> (m.level + lane + h * W);
                 const V hard = maxOf (over, splat<W> (0.0));
-                const V soft = hard + distance[h];
+                const V soft = softKneeFromDistance (hard, distance[h]);
                 const V knee = slotHalf<R> (Slot::knee, at, h);
                 const V slope = slotHalf<R> (Slot::slope, at, h);
-                const V gainDb = (soft + (hard - soft) * knee) * slope;
+                const V gainDb = kneeBlendDb (soft, hard, knee, slope);
                 const V twos = gainDb * 0.16609640474436813; // log2 (10) / 20
                 store<W> (m.gain + lane + h * W, minOf (maxOf (twos, splat<W> (-1022.0)), splat<W> (1000.0)));
             }

@@ -64,8 +64,8 @@ namespace
         {
             const int p = laneGroup (lane);
             if (laneInA (lane))
-                return p < countA ? job.hilbertCoeffsA[p] : BiquadCoefficients { 0.0, 1.0, 0.0, 0.0, 0.0 };
-            return p < countB ? job.hilbertCoeffsB[p] : BiquadCoefficients { 0.0, 1.0, 0.0, 0.0, 0.0 };
+                return p < countA ? job.state.hilbertCoeffsA[p] : BiquadCoefficients { 0.0, 1.0, 0.0, 0.0, 0.0 };
+            return p < countB ? job.state.hilbertCoeffsB[p] : BiquadCoefficients { 0.0, 1.0, 0.0, 0.0, 0.0 };
         }
 
         static bool foldable (const BiquadCoefficients& c, bool first)
@@ -73,16 +73,16 @@ namespace
             return (c.b1 == 1.0 && c.b0 == c.a1) || (first && c.b1 == -1.0 && c.b0 == -c.a1);
         }
 
-        // The lanes' coefficients are arranged once per design and layout and kept in
-        // scratch.hilbertLanes: at a few dozen frames per chunk, arranging them every time
-        // cost as much as the steps. The table holds a key, then per lane a1, b0, b1 and the
-        // group, then the entering lanes' signs and whether the design folds.
+        // The lanes' coefficients are arranged once per design, layout and kernel (the DSP
+        // calls arrange whenever one of them changes) and kept in scratch.hilbertLanes: at a
+        // few dozen frames per chunk, arranging them every time cost as much as the steps.
+        // The table holds per lane a1, b0, b1 and the group, then the entering lanes' signs
+        // and whether the design folds.
         static constexpr int lanes = vectors * W;
-        static constexpr double key = W + 16 * CH + 256 * K;
         static constexpr int stateInB = 1 << 20;
         enum : int
         {
-            atA1 = 1,
+            atA1 = 0,
             atB0 = atA1 + lanes,
             atB1 = atB0 + lanes,
             atGroup = atB1 + lanes,
@@ -124,7 +124,6 @@ namespace
                 table[atSign + i] = fold && lane >= 0 && lane < groupLanes ? table[atB1 + lane] : 1.0;
             }
             table[atFolded] = fold ? 1.0 : 0.0;
-            table[0] = key;
         }
 
         // Lane's state memory, or null for a padding lane.
@@ -133,16 +132,15 @@ namespace
             const int slot = stateSlotOf (lane);
             if (slot < 0)
                 return nullptr;
-            return slot >= stateInB ? job.hilbertStateB + (slot - stateInB) : job.hilbertStateA + slot;
+            return slot >= stateInB ? job.state.hilbertStateB.get() + (slot - stateInB)
+                                    : job.state.hilbertStateA.get() + slot;
         }
 
         explicit HilbertWavefront (const BlockJob& job)
-            : pathA (job.scratch.pathA)
-            , pathB (job.scratch.pathB)
+            : pathA (job.state.blockScratch.pathA)
+            , pathB (job.state.blockScratch.pathB)
         {
-            double* table = job.scratch.hilbertLanes;
-            if (table[0] != key)
-                arrange (job, table);
+            const double* table = job.state.blockScratch.hilbertLanes;
             folded = table[atFolded] != 0.0;
             double states[lanes];
 #pragma GCC unroll 128

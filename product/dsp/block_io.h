@@ -42,13 +42,13 @@ namespace
     QUILL_STAGE void readInputs (BlockJob& job, int start, int frames, const Sample* const* inputs)
     {
         constexpr int W = Isa::width;
-        const BlockScratch& m = job.scratch;
+        const BlockScratch& m = job.state.blockScratch;
         const Sample* own[CH];
         const Sample* key[CH];
         for (int c = 0; c < CH; ++c)
         {
             own[c] = inputs[c] + start;
-            key[c] = inputs[job.keySource[c]] + start;
+            key[c] = inputs[job.state.sideChainSource[(std::size_t) c]] + start;
         }
         int n = 0;
         for (; n + W <= frames; n += W)

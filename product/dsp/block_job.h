@@ -1,76 +1,34 @@
 #pragma once
 
 #include "detector_and_meter_modes.h"
-#include "dsp.h"
+#include "dsp_state.h"
 
 #include <span>
 
-// What the block-wise path works on: the compressor's state and settings, seen through
-// plain pointers, and the scratch arrays one chunk of frames passes through. Plain data
-// only, so that the instruction-set-specific units can share it without sharing code.
+// What the block-wise path works on: the DSP's one state, and what one call of the host
+// adds to it. Data only (with the standard containers' inline accessors), so that the
+// instruction-set-specific units can share it without sharing code.
 
 namespace Quill
 {
-// Per-chunk arrays, sized for `capacity` frames. Per-channel values are interleaved, one
-// frame after another (frame n, channel c at n * channels + c).
-struct BlockScratch
-{
-    int capacity = 0;
-    double* own = nullptr;        // each processed channel's input
-    double* key = nullptr;        // each channel's external side-chain input
-    double* filtered = nullptr;   // side chain after the cuts and the inversion
-    double* meanSquare = nullptr; // mean square after each frame
-    double* pathA = nullptr;      // Hilbert path A output
-    double* pathB = nullptr;      // Hilbert path B output
-    double* level = nullptr;      // linked detector level, then the envelope
-    double* gain = nullptr;       // linear gain
-    double* slotFrames = nullptr; // slot k of frame n at k * capacity + n, while gliding
-    // The Hilbert pair's coefficients laid out in lanes, as the kernel last arranged them;
-    // kept from chunk to chunk, since the design changes only when this is reallocated.
-    double* hilbertLanes = nullptr;
-};
-
 // Room for the Hilbert lanes of any kernel and design the block path covers.
 constexpr int hilbertLaneTableSize = 512;
 
 struct BlockJob
 {
-    int channels = 0;               // processed channels
-    int inputs = 0;                 // input channels, side chain included
-    const int* keySource = nullptr; // input that keys each channel with "Ext SC" on
-
-    double* smoothed = nullptr; // the gliding slots, carried from frame to frame
-    const double* targets = nullptr;
-    double smoothCoeff = 0.0;
-
-    double* lowCutState = nullptr; // two memories per channel
-    double* highCutState = nullptr;
-    double* meanSquareState = nullptr;
-    double meanSquareCoeff = 0.0;
-
-    int hilbertCountA = 0, hilbertCountB = 0;
-    const BiquadCoefficients* hilbertCoeffsA = nullptr;
-    const BiquadCoefficients* hilbertCoeffsB = nullptr;
-    double* hilbertStateA = nullptr; // section k of channel c at k * channels + c
-    double* hilbertStateB = nullptr;
-
-    int detectorMode = DetectorMode::hilbert;
-    double inverseChannels = 0.0;
-    const double* envelopeCoeffs = nullptr; // attack, release
-    double* envelope = nullptr;
-
-    int meterMode = MeterMode::in;
-    double meterRestPosition = 0.0, meterLevelScale = 0.0, meterCoeff = 0.0;
-    double needle = 0.0;  // carried from chunk to chunk
-    double minGain = 1.0; // of the latest frame
+    CorvaneDspState& state;
+    int channels = 0;             // processed channels
+    int inputs = 0;               // input channels, side chain included
+    double inverseChannels = 0.0; // 1 / channels
+    // The needle, carried from chunk to chunk; the DSP publishes it to the editor's timer
+    // once per block, not at every chunk.
+    double needle = 0.0;
 
     // Set for the chunk that ends the host's block: the kernel then flushes the Hilbert
     // pair's tiny memories to zero as it stores them, and clears `finite` when one of them
     // is a NaN or an infinity.
     bool endsBlock = false;
     bool finite = true;
-
-    BlockScratch scratch;
 };
 
 // The layouts the block-wise path is built for: one or two processed channels (all the
@@ -89,6 +47,10 @@ struct BlockKernel
     const char* name;
     void (*processFloat) (BlockJob&, int start, int frames, const float* const* inputs, float* const* outputs);
     void (*processDouble) (BlockJob&, int start, int frames, const double* const* inputs, double* const* outputs);
+    // Lays the Hilbert pair's coefficients out in this kernel's lanes (state.blockScratch.
+    // hilbertLanes) for the job's channels and the state's design. Null for a kernel
+    // without Hilbert lanes.
+    void (*arrangeHilbertLanes) (BlockJob&) = nullptr;
 };
 
 // The kernels built for this CPU's architecture that this CPU and its operating system

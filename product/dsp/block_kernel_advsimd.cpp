@@ -30,7 +30,8 @@ namespace
     };
 
     constexpr BlockKernel advSimdKernel { "advsimd", BlockPath::processChunk<AdvSimd, float>,
-                                          BlockPath::processChunk<AdvSimd, double> };
+                                          BlockPath::processChunk<AdvSimd, double>,
+                                          BlockPath::arrangeHilbertLanes<AdvSimd> };
 } // namespace
 
 std::span<const BlockKernel* const> blockKernelsThisCpuRuns()

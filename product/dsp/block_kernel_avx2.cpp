@@ -32,7 +32,7 @@ namespace
 const BlockKernel& avx2BlockKernel()
 {
     static constexpr BlockKernel kernel { "avx2", BlockPath::processChunk<Avx2, float>,
-                                          BlockPath::processChunk<Avx2, double> };
+                                          BlockPath::processChunk<Avx2, double>, BlockPath::arrangeHilbertLanes<Avx2> };
     return kernel;
 }
 } // namespace Quill

@@ -37,7 +37,8 @@ namespace
 const BlockKernel& avx512BlockKernel()
 {
     static constexpr BlockKernel kernel { "avx512", BlockPath::processChunk<Avx512, float>,
-                                          BlockPath::processChunk<Avx512, double> };
+                                          BlockPath::processChunk<Avx512, double>,
+                                          BlockPath::arrangeHilbertLanes<Avx512> };
     return kernel;
 }
 } // namespace Quill

@@ -32,7 +32,7 @@ namespace
 const BlockKernel& sse2BlockKernel()
 {
     static constexpr BlockKernel kernel { "sse2", BlockPath::processChunk<Sse2, float>,
-                                          BlockPath::processChunk<Sse2, double> };
+                                          BlockPath::processChunk<Sse2, double>, BlockPath::arrangeHilbertLanes<Sse2> };
     return kernel;
 }
 } // namespace Quill

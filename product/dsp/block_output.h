@@ -73,11 +73,11 @@ namespace
     template <int W>
     inline Lanes::Vec<W> needleTargets (const BlockJob& job, const FrameMeters<W>& f)
     {
-        switch (job.meterMode)
+        switch (job.state.meterMode)
         {
-            case MeterMode::in: return (f.peakIn * job.meterLevelScale) * job.meterRestPosition;
-            case MeterMode::out: return (f.peakOut * job.meterLevelScale) * job.meterRestPosition;
-            case MeterMode::gainReduction: return f.minGain * job.meterRestPosition;
+            case MeterMode::in: return (f.peakIn * job.state.meterLevelScale) * job.state.meterRestPosition;
+            case MeterMode::out: return (f.peakOut * job.state.meterLevelScale) * job.state.meterRestPosition;
+            case MeterMode::gainReduction: return f.minGain * job.state.meterRestPosition;
             default: return Lanes::splat<W> (0.0);
         }
     }
@@ -124,7 +124,7 @@ namespace
         // Frames [first, first + count), count at most W.
         void runVector (int first, int count, double* targets)
         {
-            const BlockScratch& m = job.scratch;
+            const BlockScratch& m = job.state.blockScratch;
             V x[CH], heard[CH], gain[CH], out[CH];
             for (int j = 0; j < CH; ++j)
             {
@@ -138,14 +138,14 @@ namespace
 
             const FrameMeters<W> meters = frameMeters<W, CH> (x, heard, gain);
             Lanes::store<W> (targets, Lanes::magnitude<W> (needleTargets<W> (job, meters)));
-            job.minGain = Lanes::lane<W> (meters.minGain, count - 1);
+            job.state.minGain = Lanes::lane<W> (meters.minGain, count - 1);
         }
 
         // The needle through the kept targets [from, to).
         void moveNeedle (int from, int to)
         {
             for (int i = from; i < to && i < targetCount && i < G; ++i)
-                needle = unitClamp (needle + (target[i] - needle) * job.meterCoeff);
+                needle = unitClamp (needle + (target[i] - needle) * job.state.meterCoeff);
         }
 
         void save() const { job.needle = needle; }

@@ -54,17 +54,38 @@ namespace
     {
         if constexpr (K <= blockPathMostPolePairs)
         {
-            if ((job.hilbertCountA + job.hilbertCountB - 1) / 2 == K)
+            if ((job.state.hilbertCountA + job.state.hilbertCountB - 1) / 2 == K)
                 filterSideChainWith<Isa, CH, K> (job, slots, frames);
             else
                 filterSideChain<Isa, CH, Slots, K + 1> (job, slots, frames);
         }
     }
 
+    template <class Isa, int CH, int K = blockPathFewestPolePairs>
+    void arrangeHilbertLanesOf (BlockJob& job)
+    {
+        if constexpr (K <= blockPathMostPolePairs)
+        {
+            if ((job.state.hilbertCountA + job.state.hilbertCountB - 1) / 2 == K)
+                HilbertWavefront<Isa, CH, K>::arrange (job, job.state.blockScratch.hilbertLanes);
+            else
+                arrangeHilbertLanesOf<Isa, CH, K + 1> (job);
+        }
+    }
+
+    template <class Isa>
+    void arrangeHilbertLanes (BlockJob& job)
+    {
+        if (job.channels == 1)
+            arrangeHilbertLanesOf<Isa, 1> (job);
+        else
+            arrangeHilbertLanesOf<Isa, 2> (job);
+    }
+
     template <class Isa, int CH, class Slots>
     void detectAndLinkAny (BlockJob& job, const Slots& slots, int frames)
     {
-        switch (job.detectorMode)
+        switch (job.state.detectorMode)
         {
             case DetectorMode::hilbert: detectAndLink<Isa, CH, DetectorMode::hilbert> (job, slots, frames); break;
             case DetectorMode::peak: detectAndLink<Isa, CH, DetectorMode::peak> (job, slots, frames); break;

@@ -2,6 +2,10 @@
 
 #include "block_slots.h"
 
+// After simd_lanes.h (through block_slots.h): its word on wide vectors covers the
+// biquad's vector steps too.
+#include "biquad.h"
+
 #include <type_traits>
 
 // Side-chain source, low cut, high cut, inversion and mean square. These are recursions
@@ -40,15 +44,7 @@ namespace
         return (m >= 0x1p-1022 && m <= 0x1.fffffffffffffp1023) || sameBits (v, 0.0);
     }
 
-    // Transposed direct form II, as processBiquad runs it, on vectors of lanes.
-    template <typename V, typename Coefficient>
-    inline V biquadStep (const Coefficient* c, V& s1, V& s2, V x)
-    {
-        const V y = c[0] * x + s1;
-        s1 = (c[1] * x - c[2] * y) + s2;
-        s2 = c[3] * x - c[4] * y;
-        return y;
-    }
+    using DSP::biquadStep; // the per-frame path's own step, on vectors of lanes
 
     // What both forms of the cuts share: the source, the inversion and the mean square.
     // Holds its slots and scratch pointers by value: the compiler can then keep them in
@@ -64,9 +60,9 @@ namespace
 
         SideChainTail (const BlockJob& job, const Slots& s)
             : slots (s)
-            , m (job.scratch)
-            , meanSquare (gatherChannels<CH> (job.meanSquareState, 1))
-            , msCoeff (job.meanSquareCoeff)
+            , m (job.state.blockScratch)
+            , meanSquare (gatherChannels<CH> (job.state.rmsState.data(), 1))
+            , msCoeff (job.state.rmsCoeff)
         {
         }
 
@@ -94,7 +90,7 @@ namespace
             Lanes::store<CH> (m.meanSquare + t * CH, meanSquare);
         }
 
-        void save (BlockJob& job) const { scatterChannels<CH> (job.meanSquareState, 1, meanSquare); }
+        void save (BlockJob& job) const { scatterChannels<CH> (job.state.rmsState.data(), 1, meanSquare); }
     };
 
     // While the coefficients are steady: the low cut and the high cut of all channels share
@@ -119,10 +115,10 @@ namespace
             : SideChainTail<CH, Slots> (job, s)
             , frames (chunkFrames)
         {
-            s1 =
-                Lanes::join<2 * CH> (gatherChannels<CH> (job.lowCutState, 2), gatherChannels<CH> (job.highCutState, 2));
-            s2 = Lanes::join<2 * CH> (gatherChannels<CH> (job.lowCutState + 1, 2),
-                                      gatherChannels<CH> (job.highCutState + 1, 2));
+            s1 = Lanes::join<2 * CH> (gatherChannels<CH> (job.state.lowCutState[0].data(), 2),
+                                      gatherChannels<CH> (job.state.highCutState[0].data(), 2));
+            s2 = Lanes::join<2 * CH> (gatherChannels<CH> (job.state.lowCutState[0].data() + 1, 2),
+                                      gatherChannels<CH> (job.state.highCutState[0].data() + 1, 2));
             for (std::size_t k = 0; k < 5; ++k)
                 coeff[k] = Lanes::join<2 * CH> (Lanes::splat<CH> (s.at (Slot::lowCut + k, 0)),
                                                 Lanes::splat<CH> (s.at (Slot::highCut + k, 0)));
@@ -131,10 +127,10 @@ namespace
 
         void save (BlockJob& job) const
         {
-            scatterChannels<CH> (job.lowCutState, 2, Lanes::lowHalf<2 * CH> (s1));
-            scatterChannels<CH> (job.lowCutState + 1, 2, Lanes::lowHalf<2 * CH> (s2));
-            scatterChannels<CH> (job.highCutState, 2, Lanes::highHalf<2 * CH> (s1));
-            scatterChannels<CH> (job.highCutState + 1, 2, Lanes::highHalf<2 * CH> (s2));
+            scatterChannels<CH> (job.state.lowCutState[0].data(), 2, Lanes::lowHalf<2 * CH> (s1));
+            scatterChannels<CH> (job.state.lowCutState[0].data() + 1, 2, Lanes::lowHalf<2 * CH> (s2));
+            scatterChannels<CH> (job.state.highCutState[0].data(), 2, Lanes::highHalf<2 * CH> (s1));
+            scatterChannels<CH> (job.state.highCutState[0].data() + 1, 2, Lanes::highHalf<2 * CH> (s2));
             SideChainTail<CH, Slots>::save (job);
         }
 
@@ -199,7 +195,8 @@ namespace
                     && sameBits (s.at (Slot::highCut + k, 0), identity);
             }
             for (int i = 0; i < 2 * CH; ++i)
-                off = off && sameBits (job.lowCutState[i], 0.0) && sameBits (job.highCutState[i], 0.0);
+                off = off && sameBits (job.state.lowCutState[0].data()[i], 0.0)
+                    && sameBits (job.state.highCutState[0].data()[i], 0.0);
             return off;
         }
 
@@ -256,19 +253,19 @@ namespace
 
         SeparateCuts (const BlockJob& job, const Slots& s, int)
             : SideChainTail<CH, Slots> (job, s)
-            , low1 (gatherChannels<CH> (job.lowCutState, 2))
-            , low2 (gatherChannels<CH> (job.lowCutState + 1, 2))
-            , high1 (gatherChannels<CH> (job.highCutState, 2))
-            , high2 (gatherChannels<CH> (job.highCutState + 1, 2))
+            , low1 (gatherChannels<CH> (job.state.lowCutState[0].data(), 2))
+            , low2 (gatherChannels<CH> (job.state.lowCutState[0].data() + 1, 2))
+            , high1 (gatherChannels<CH> (job.state.highCutState[0].data(), 2))
+            , high2 (gatherChannels<CH> (job.state.highCutState[0].data() + 1, 2))
         {
         }
 
         void save (BlockJob& job) const
         {
-            scatterChannels<CH> (job.lowCutState, 2, low1);
-            scatterChannels<CH> (job.lowCutState + 1, 2, low2);
-            scatterChannels<CH> (job.highCutState, 2, high1);
-            scatterChannels<CH> (job.highCutState + 1, 2, high2);
+            scatterChannels<CH> (job.state.lowCutState[0].data(), 2, low1);
+            scatterChannels<CH> (job.state.lowCutState[0].data() + 1, 2, low2);
+            scatterChannels<CH> (job.state.highCutState[0].data(), 2, high1);
+            scatterChannels<CH> (job.state.highCutState[0].data() + 1, 2, high2);
             SideChainTail<CH, Slots>::save (job);
         }
 

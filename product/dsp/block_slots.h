@@ -47,8 +47,9 @@ namespace
             Bits differs[slotCount / 4], any {};
             for (int v = 0; v < slotCount / 4; ++v)
             {
-                const V s = Lanes::load<4> (job.smoothed + 4 * v), t = Lanes::load<4> (job.targets + 4 * v);
-                const V stepped = glideStep (s, t, job.smoothCoeff);
+                const V s = Lanes::load<4> (job.state.smoothed.data() + 4 * v),
+                        t = Lanes::load<4> (job.state.targets.data() + 4 * v);
+                const V stepped = glideStep (s, t, job.state.smoothCoeff);
                 Bits a, b;
                 __builtin_memcpy (&a, &stepped, sizeof a);
                 __builtin_memcpy (&b, &s, sizeof b);
@@ -74,11 +75,11 @@ namespace
         double* row[B];
         for (int b = 0; b < B; ++b)
         {
-            s[b] = job.smoothed[slots[b]];
-            t[b] = job.targets[slots[b]];
-            row[b] = job.scratch.slotFrames + slots[b] * job.scratch.capacity;
+            s[b] = job.state.smoothed.data()[slots[b]];
+            t[b] = job.state.targets.data()[slots[b]];
+            row[b] = job.state.blockScratch.slotFrames + slots[b] * job.state.blockScratch.capacity;
         }
-        const double coeff = job.smoothCoeff;
+        const double coeff = job.state.smoothCoeff;
         for (int n = 0; n < frames; ++n)
             for (int b = 0; b < B; ++b)
             {
@@ -86,7 +87,7 @@ namespace
                 row[b][n] = s[b];
             }
         for (int b = 0; b < B; ++b)
-            job.smoothed[slots[b]] = s[b];
+            job.state.smoothed.data()[slots[b]] = s[b];
     }
 
     template <int B = 1>
@@ -113,8 +114,8 @@ namespace
         for (int slot = 0; slot < slotCount; ++slot)
             if (! moves[slot] && (isFrontSlot (slot) ? motion.front : motion.back))
             {
-                double* row = job.scratch.slotFrames + slot * job.scratch.capacity;
-                const double value = job.smoothed[slot];
+                double* row = job.state.blockScratch.slotFrames + slot * job.state.blockScratch.capacity;
+                const double value = job.state.smoothed.data()[slot];
                 for (int n = 0; n < frames; ++n)
                     row[n] = value;
             }
@@ -129,7 +130,7 @@ namespace
         explicit SteadySlots (const BlockJob& job)
         {
             for (int k = 0; k < slotCount; ++k)
-                value[k] = job.smoothed[k];
+                value[k] = job.state.smoothed.data()[k];
         }
 
         double at (std::size_t k, int) const { return value[k]; }
@@ -157,8 +158,8 @@ namespace
         int stride;
 
         explicit GlidingSlots (const BlockJob& job)
-            : frames (job.scratch.slotFrames)
-            , stride (job.scratch.capacity)
+            : frames (job.state.blockScratch.slotFrames)
+            , stride (job.state.blockScratch.capacity)
         {
         }
 

@@ -10,17 +10,10 @@
 
 namespace Quill
 {
-namespace
-{
-    // Attack and release at the middle position of their knobs: 4.472 ms and 0.3354 s.
-    constexpr double defaultAttackSeconds = 0.004472135954999578;
-    constexpr double defaultReleaseSeconds = 0.33541019662496846;
-} // namespace
-
 CorvaneDsp::CorvaneDsp (BaseProcessor* owner)
     : BaseDsp (owner)
 {
-    resetTargets();
+    applyDefaults();
     // Sane values for a DSP that is processed before it was ever prepared.
     smoothed = targets;
 }
@@ -37,6 +30,7 @@ void CorvaneDsp::prepareToPlay (double rate, int block, int ins, int outs)
         blockKernel = blockKernelFromEnvironment();
     if (! sameFormat)
         reinitialise (rate, block, ins, outs, mainIns);
+    arrangeBlockKernel();
 
     resetRunningState();
     meterValue.store (meterMode == MeterMode::gainReduction ? meterRestPosition : 0.0, std::memory_order_relaxed);
@@ -62,17 +56,7 @@ void CorvaneDsp::reinitialise (double rate, int block, int ins, int outs, int ma
     allocateBlockScratch (block);
     meterCoeff = Mapping::onePoleCoefficient (rate * 0.175);
 
-    powerOn.store (true, std::memory_order_relaxed);
-    lowCutFreqRaw = 0.0f;
-    lowCutQRaw = 0.0f;
-    highCutFreqRaw = 1.0f;
-    highCutQRaw = 0.0f;
-    detectorMode = DetectorMode::hilbert;
-
-    resetTargets();
-    envelopeCoeffs[0] = Mapping::onePoleCoefficient (rate * defaultAttackSeconds);
-    envelopeCoeffs[1] = Mapping::onePoleCoefficient (rate * defaultReleaseSeconds);
-    meterMode = MeterMode::gainReduction;
+    applyDefaults();
     prepared = true;
 }
 
@@ -99,19 +83,7 @@ void CorvaneDsp::designHilbert()
     hilbertCoeffsB = std::move (coeffsB);
     hilbertStateA = std::move (stateA);
     hilbertStateB = std::move (stateB);
-}
-
-void CorvaneDsp::resetTargets()
-{
-    targets.fill (0.0);
-    targets[Slot::power] = 1.0;
-    targets[Slot::lowCut] = 1.0;  // identity b0
-    targets[Slot::highCut] = 1.0; // identity b0
-    targets[Slot::link] = 1.0;
-    targets[Slot::slope] = -0.5; // 2:1
-    targets[Slot::knee] = 0.5;
-    targets[Slot::makeUpGain] = 1.0;
-    targets[Slot::mix] = 1.0;
+    hilbertLanesKernel = nullptr; // the kernel's lanes hold the previous design
 }
 
 // Slots jump to their targets and every filter, detector and envelope memory restarts

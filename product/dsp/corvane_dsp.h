@@ -19,11 +19,10 @@ namespace Quill
 // gliding towards its target frame by frame. processFloat and processDouble work through
 // each block stage by stage with vector code; the straightforward per-frame reference
 // gives the same results and is kept for checking them.
-class CorvaneDsp : public BaseDsp
+class CorvaneDsp : public BaseDsp, public CorvaneDspState
 {
 public:
     static constexpr const std::array<double, 7>& COMPRATIOS = Quill::COMPRATIOS;
-    static constexpr int maxChannels = 8;
 
     explicit CorvaneDsp (BaseProcessor* owner);
 
@@ -41,45 +40,12 @@ public:
     void processFloatReference (int numSamples, const float* const* inputs, float* const* outputs);
     void processDoubleReference (int numSamples, const double* const* inputs, double* const* outputs);
 
-    // The state is plain public fields, like BaseDsp's; the tests inspect it.
+    // The state is plain public fields, like BaseDsp's (the rest in CorvaneDspState); the
+    // tests inspect it.
 
-    // Read by the editor's timer while the audio thread writes it.
+    // Read by the editor's timer while the audio thread writes them.
     std::atomic<bool> powerOn { true };
-
-    float lowCutFreqRaw = 0.0f;
-    float lowCutQRaw = 0.0f;
-    float highCutFreqRaw = 1.0f;
-    float highCutQRaw = 0.0f;
-
-    std::size_t smoothedCount = Slot::count;
-    double smoothCoeff = 0.0;
-    std::array<double, Slot::count> smoothed {};
-    std::array<double, Slot::count> targets {};
-
-    int32_t meterMode = MeterMode::gainReduction;
-    double meterRestPosition = 0.71;
-    double meterLevelScale = 5.011872336272722; // +14 dB: a -14 dBFS peak rests the needle at 0.71
-    std::atomic<double> meterValue { 0.71 };    // needle position, read by the editor's timer
-    double meterCoeff = 0.0;
-
-    std::array<std::array<double, 2>, maxChannels> lowCutState {};
-    std::array<std::array<double, 2>, maxChannels> highCutState {};
-
-    int32_t detectorMode = DetectorMode::hilbert;
-    double rmsCoeff = 0.0;
-    std::array<double, maxChannels> rmsState {};
-
-    int32_t hilbertChannels = 0;
-    int32_t hilbertCountA = 0;
-    int32_t hilbertCountB = 0;
-    std::unique_ptr<BiquadCoefficients[]> hilbertCoeffsA;
-    std::unique_ptr<BiquadCoefficients[]> hilbertCoeffsB;
-    std::unique_ptr<double[]> hilbertStateA; // section k of channel c at k * hilbertChannels + c
-    std::unique_ptr<double[]> hilbertStateB;
-
-    std::array<double, 2> envelopeCoeffs { 1.0, 1.0 }; // attack, release
-    std::array<double, maxChannels> envelope {};
-    double minGain = 1.0; // smallest gain of the latest frame; 1 = no reduction
+    std::atomic<double> meterValue { 0.71 }; // needle position
 
     // Instruction set of the block-wise path: chosen when first prepared (the one
     // CORVANE_BLOCK_KERNEL names, else the widest this CPU runs) unless a test or a
@@ -90,7 +56,7 @@ private:
     void reinitialise (double rate, int block, int ins, int outs, int mainIns);
     void designHilbert();
     void resetRunningState();
-    void resetTargets();
+    void applyDefaults(); // every parameter at its default, as the processor starts
     void recomputeLowCut();
     void recomputeHighCut();
 
@@ -99,6 +65,8 @@ private:
     template <typename Sample>
     void processBlocks (int numSamples, const Sample* const* inputs, Sample* const* outputs);
     void allocateBlockScratch (int block);
+    bool blockPathCovers (int ch) const;
+    void arrangeBlockKernel();
     BlockJob blockJob (int ins, int ch);
 
     template <typename Sample>
@@ -118,9 +86,8 @@ private:
     bool sanitiseRunningState (int ch, bool withHilbertPair);
 
     bool prepared = false;
-    ChannelRoute route;                              // of the prepared layout
-    std::array<int, maxChannels> sideChainSource {}; // input that keys each channel with "Ext SC" on
+    ChannelRoute route; // of the prepared layout
     std::unique_ptr<double[]> blockScratchStorage;
-    BlockScratch blockScratch;
+    const BlockKernel* hilbertLanesKernel = nullptr; // whose lanes the scratch holds, for this design
 };
 } // namespace Quill

@@ -53,43 +53,37 @@ void CorvaneDsp::allocateBlockScratch (int block)
         p += lanes;
     }
     m.slotFrames = p;
-    m.hilbertLanes = p + slots; // zeroed: no layout kept yet
+    m.hilbertLanes = p + slots;
 
     blockScratchStorage = std::move (storage);
     blockScratch = m;
+    hilbertLanesKernel = nullptr; // nothing arranged in the new storage yet
+}
+
+bool CorvaneDsp::blockPathCovers (int ch) const
+{
+    return blockKernel != nullptr && ch == hilbertChannels && blockScratch.capacity > 0
+        && blockPathSupports (ch, hilbertCountA, hilbertCountB);
+}
+
+// Lays the Hilbert pair out in the kernel's lanes. Runs when prepared, after the design,
+// and again at the next block whenever a test or a benchmark picked another kernel.
+void CorvaneDsp::arrangeBlockKernel()
+{
+    hilbertLanesKernel = blockKernel;
+    if (! blockPathCovers (route.processed) || blockKernel->arrangeHilbertLanes == nullptr)
+        return;
+    BlockJob job = blockJob (std::clamp (numInputChannels, 0, maxChannels), route.processed);
+    blockKernel->arrangeHilbertLanes (job);
 }
 
 BlockJob CorvaneDsp::blockJob (int ins, int ch)
 {
-    BlockJob job;
-    job.channels = ch;
-    job.inputs = ins;
-    job.keySource = sideChainSource.data();
-    job.smoothed = smoothed.data();
-    job.targets = targets.data();
-    job.smoothCoeff = smoothCoeff;
-    job.lowCutState = lowCutState[0].data();
-    job.highCutState = highCutState[0].data();
-    job.meanSquareState = rmsState.data();
-    job.meanSquareCoeff = rmsCoeff;
-    job.hilbertCountA = hilbertCountA;
-    job.hilbertCountB = hilbertCountB;
-    job.hilbertCoeffsA = hilbertCoeffsA.get();
-    job.hilbertCoeffsB = hilbertCoeffsB.get();
-    job.hilbertStateA = hilbertStateA.get();
-    job.hilbertStateB = hilbertStateB.get();
-    job.detectorMode = detectorMode;
-    job.inverseChannels = 1.0 / ch;
-    job.envelopeCoeffs = envelopeCoeffs.data();
-    job.envelope = envelope.data();
-    job.meterMode = meterMode;
-    job.meterRestPosition = meterRestPosition;
-    job.meterLevelScale = meterLevelScale;
-    job.meterCoeff = meterCoeff;
-    job.needle = meterValue.load (std::memory_order_relaxed);
-    job.minGain = minGain;
-    job.scratch = blockScratch;
-    return job;
+    return { .state = *this,
+             .channels = ch,
+             .inputs = ins,
+             .inverseChannels = 1.0 / ch,
+             .needle = meterValue.load (std::memory_order_relaxed) };
 }
 
 template <typename Sample>
@@ -97,13 +91,13 @@ void CorvaneDsp::processBlocks (int numSamples, const Sample* const* inputs, Sam
 {
     const int ins = std::clamp (numInputChannels, 0, maxChannels);
     const int ch = route.processed;
-    const bool covered = blockKernel != nullptr && ch == hilbertChannels && blockScratch.capacity > 0
-        && blockPathSupports (ch, hilbertCountA, hilbertCountB);
-    if (numSamples < 1 || ! covered)
+    if (numSamples < 1 || ! blockPathCovers (ch))
     {
         processFrames (numSamples, inputs, outputs);
         return;
     }
+    if (hilbertLanesKernel != blockKernel)
+        arrangeBlockKernel();
 
     BlockJob job = blockJob (ins, ch);
     const auto process = [this] (auto&&... args)
@@ -120,7 +114,6 @@ void CorvaneDsp::processBlocks (int numSamples, const Sample* const* inputs, Sam
     }
     repeatFirstOutput (numSamples, outputs);
 
-    minGain = job.minGain;
     meterValue.store (job.needle, std::memory_order_relaxed);
     // A NaN or infinity that got into a memory would stay there for good.
     if (! sanitiseRunningState (ch, false) || ! job.finite)

@@ -1,7 +1,7 @@
 #include "corvane_dsp.h"
 
-#include "parameter_index.h"
 #include "parameter_mapping.h"
+#include "parameter_rows.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +23,7 @@ void CorvaneDsp::parameterChanged (int index, float value)
         return;
     // Beyond its range a value would reach the filter design and the gains (NaN coefficients,
     // an infinite make-up gain), and the block-end reset would bring it back every block.
-    const double v = std::clamp ((double) value, 0.0, (double) CorvaneParam::largestValue[(size_t) index]);
+    const double v = std::clamp ((double) value, 0.0, (double) corvaneParameterRows[(size_t) index].largestValue());
     value = static_cast<float> (v);
 
     switch (index)
@@ -63,6 +63,12 @@ void CorvaneDsp::parameterChanged (int index, float value)
         case CorvaneParam::meterSwitch: meterMode = Mapping::choiceIndex (v); break;
         default: break;
     }
+}
+
+void CorvaneDsp::applyDefaults()
+{
+    for (const auto& row : corvaneParameterRows)
+        parameterChanged (row.index, row.defaultValue);
 }
 
 // The filter coefficients are targets too, so a filter change glides like any other value.

@@ -4,6 +4,7 @@
 #include "crossfade_and_glide.h"
 #include "envelope_floor.h"
 #include "hilbert_allpass.h"
+#include "static_curve.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,12 +150,12 @@ void CorvaneDsp::levelsOverThreshold (int ch, const Frame& detected, double avg,
         // Attack while the level rises above the envelope, release otherwise (NaN included).
         const double coeff = envelopeCoeffs[l > envelope[c] ? 0 : 1];
         envelope[c] = envelope[c] + (l - envelope[c]) * coeff;
-        over[c] = 20.0 * std::log10 (std::max (envelope[c], envelopeFloor)) - smoothed[Slot::thresholdDb];
+        over[c] = overThresholdDb (std::max (envelope[c], envelopeFloor), smoothed[Slot::thresholdDb],
+                                   [] (double x) { return std::log10 (x); });
     }
 }
 
-// The static curve: a blend, in dB, of a hard knee and a 3 dB log-sum-exp soft knee.
-// Each step runs across all channels before the next one starts: the channels' chains of
+// The static curve (static_curve.h). Each step runs across all channels before the next one starts: the channels' chains of
 // transcendental functions dominate the cost, and this lets the CPU overlap them.
 void CorvaneDsp::staticCurveGains (int ch, const Frame& over, Frame& gains)
 {
@@ -163,9 +164,9 @@ void CorvaneDsp::staticCurveGains (int ch, const Frame& over, Frame& gains)
         softExp[c] = std::exp (over[c] / 3.0);
     for (size_t c = 0; c < (size_t) ch; ++c)
     {
-        const double soft = std::log (softExp[c] + 1.0) * 3.0;
+        const double soft = softKneeDb (softExp[c], [] (double x) { return std::log (x); });
         const double hard = std::max (over[c], 0.0);
-        const double gainDb = (soft + (hard - soft) * smoothed[Slot::knee]) * smoothed[Slot::slope];
+        const double gainDb = kneeBlendDb (soft, hard, smoothed[Slot::knee], smoothed[Slot::slope]);
         exponent[c] = gainDb / 20.0;
     }
     for (size_t c = 0; c < (size_t) ch; ++c)

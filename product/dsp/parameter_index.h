@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-
 // Indexes of the compressor's input parameters as the DSP receives them.
 namespace Quill::CorvaneParam
 {
@@ -27,8 +25,4 @@ enum : int
     meterSwitch = 17,
     count = 18
 };
-
-// The largest plain value of each parameter: 1 for the float parameters and the on/off
-// choices, the last index for the longer choices.
-inline constexpr std::array<int, count> largestValue { 1, 1, 1, 1, 1, 1, 3, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2 };
 } // namespace Quill::CorvaneParam

@@ -505,6 +505,48 @@ TEST (BlockPath, KernelsAgreeBitForBit)
         expectKernelsAgree<float>();
 }
 
+// A kernel picked after the DSP was prepared lays the Hilbert pair out in its own lanes:
+// it renders what it renders when picked before, not through another kernel's layout.
+TEST (BlockPath, KernelPickedAfterPreparingArrangesItsOwnLanes)
+{
+    const auto kernels = kernelsThisCpuRuns();
+    if (kernels.size() < 2)
+        GTEST_SKIP() << "this CPU runs fewer than two kernels";
+    const int frames = 512;
+    const auto render = [&] (const Quill::BlockKernel* before, const Quill::BlockKernel* after)
+    {
+        Quill::CorvaneDsp dsp (nullptr);
+        dsp.blockKernel = before;
+        dsp.prepareToPlay (48000, frames, 2, 2);
+        std::vector<double> left ((size_t) frames), right ((size_t) frames), all;
+        for (int block = 0; block < 2; ++block)
+        {
+            for (int n = 0; n < frames; ++n)
+            {
+                left[(size_t) n] = 0.9 * std::sin (0.05 * (block * frames + n));
+                right[(size_t) n] = 0.5 * std::sin (0.031 * (block * frames + n));
+            }
+            double* pointers[] = { left.data(), right.data() };
+            dsp.processDouble (frames, pointers, pointers);
+            all.insert (all.end(), left.begin(), left.end());
+            all.insert (all.end(), right.begin(), right.end());
+            dsp.blockKernel = after;
+        }
+        return all;
+    };
+    for (const auto* first : kernels)
+        for (const auto* second : kernels)
+        {
+            if (first == second)
+                continue;
+            const auto expected = render (second, second), switched = render (first, second);
+            for (size_t i = 0; i < expected.size(); ++i)
+                ASSERT_TRUE (sameBits (expected[i], switched[i]))
+                    << first->name << " then " << second->name << ", sample " << i << ": " << expected[i] << " "
+                    << switched[i];
+        }
+}
+
 namespace
 {
 int kernelChunks = 0;

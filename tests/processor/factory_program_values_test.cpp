@@ -90,6 +90,6 @@ TEST (FactoryProgramValues, ModesFollowTheChoiceTexts)
     EXPECT_EQ (std::string_view (meter[Quill::MeterMode::in]), "In");
     EXPECT_EQ (std::string_view (meter[Quill::MeterMode::out]), "Out");
     EXPECT_EQ (std::string_view (meter[Quill::MeterMode::gainReduction]), "GR");
-    EXPECT_EQ (P::largestValue[P::detector] + 1, Quill::DetectorMode::count);
-    EXPECT_EQ (P::largestValue[P::meterSwitch] + 1, Quill::MeterMode::count);
+    EXPECT_EQ (Quill::corvaneParameterRows[P::detector].largestValue() + 1, Quill::DetectorMode::count);
+    EXPECT_EQ (Quill::corvaneParameterRows[P::meterSwitch].largestValue() + 1, Quill::MeterMode::count);
 }
