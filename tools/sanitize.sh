@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds everything with clang 14, AddressSanitizer (with LeakSanitizer) and
-# UndefinedBehaviorSanitizer in build-asan/, runs every test under them, then fuzzes the
-# state chunk, the settings file and the renderer's input files for 70 s each. Then
-# builds what the concurrency tests need with ThreadSanitizer in build-tsan/ and runs
-# them. Any report, failing test or fuzzer crash fails the script.
+# Builds the plug-ins, the renderer, the tests and the fuzzers with clang 14,
+# AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer in build-asan/
+# (the tools run by hand are left to the normal build), runs every test under them, then
+# fuzzes the state chunk, the settings file and the renderer's input files for 70 s
+# each. Then builds what the concurrency tests need with ThreadSanitizer in build-tsan/
+# and runs them. Any report, failing test or fuzzer crash fails the script.
 #
 #   tools/sanitize.sh               # all of it
 #   tools/sanitize.sh asan          # only the ASan + UBSan build and its tests

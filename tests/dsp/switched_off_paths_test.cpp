@@ -13,7 +13,7 @@
 
 namespace
 {
-constexpr double fs = 48000;
+constexpr double rate = 48000;
 constexpr double aNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double anInf = std::numeric_limits<double>::infinity();
 
@@ -44,12 +44,12 @@ void expectSameOutputs (const Channels& out, const Channels& expected, const std
 template <typename Check>
 void forEveryPath (const Settings& settings, Check check)
 {
-    CompressorRig reference (fs, 4, 2, settings);
+    CompressorRig reference (rate, 4, 2, settings);
     reference.path = CompressorRig::Path::reference;
     check (reference, std::string ("reference"));
     for (const auto* kernel : kernelsThisCpuRuns())
     {
-        CompressorRig shipped (fs, 4, 2, settings);
+        CompressorRig shipped (rate, 4, 2, settings);
         shipped.dsp.blockKernel = kernel;
         check (shipped, std::string (kernel->name));
     }
@@ -104,7 +104,7 @@ TEST (SwitchedOffPaths, UnusedSideChainReachesNothing)
         forEveryPath (compressing,
                       [&] (CompressorRig& rig, const std::string& path)
                       {
-                          CompressorRig twin (fs, 4, 2, compressing);
+                          CompressorRig twin (rate, 4, 2, compressing);
                           twin.path = CompressorRig::Path::reference;
                           expectSameOutputs (rig.run (2048, input), twin.run (2048, clean), path);
 
