@@ -46,6 +46,12 @@ bool ClapPlugin::createGui()
     return editorWindow->create();
 }
 
+void ClapPlugin::onTimer (clap_id timer)
+{
+    tellListenersOfHostChanges();
+    eventLoop->onTimer (timer);
+}
+
 bool ClapPlugin::isMainThread() const
 {
     return threadCheck == nullptr || threadCheck->is_main_thread (host);

@@ -106,7 +106,9 @@ public:
     std::array<juce::RangedAudioParameter*, maxHostMeters> hostMeters {}; // owned by parameterState
     int numHostMeters = 0;
     bool reportHostMeters = true; // hostReadsMeters(), found once at preparation
-    std::array<std::atomic<float>*, maxParameters> rawValues {};
+    // Read each block from the parameters' own atomic values, which every format sets before
+    // any listener hears of it: a format may tell the listeners later, on the message thread.
+    std::array<juce::RangedAudioParameter*, maxParameters> parameterObjects {}; // owned by parameterState
     std::array<float, maxParameters> lastSentValues {};
     int numParameters = 0;
     std::array<Preset, maxPrograms> presets;

@@ -16,8 +16,9 @@ namespace
 constexpr int frames = 256;
 
 // Every writable parameter moves at each of `offsets` in each block, choices included,
-// to values that differ from block to block.
-std::vector<TestEventList> automation (ClapTestHost& host, int blocks, const std::vector<uint32_t>& offsets)
+// to values that differ from block to block; "Power" too unless `powerStaysOn`.
+std::vector<TestEventList> automation (ClapTestHost& host, int blocks, const std::vector<uint32_t>& offsets,
+                                       bool powerStaysOn = false)
 {
     const auto* params = host.extension<clap_plugin_params> (CLAP_EXT_PARAMS);
     std::vector<TestEventList> lists ((size_t) blocks);
@@ -28,7 +29,7 @@ std::vector<TestEventList> automation (ClapTestHost& host, int blocks, const std
             {
                 clap_param_info info {};
                 params->get_info (host.plugin, i, &info);
-                if ((info.flags & CLAP_PARAM_IS_READONLY) != 0)
+                if ((info.flags & CLAP_PARAM_IS_READONLY) != 0 || (powerStaysOn && std::string (info.name) == "Power"))
                     continue;
                 const double x = info.min_value + (info.max_value - info.min_value) * (double) ((b + o + i) % 4) / 3.0;
                 lists[b].add (offsets[o], info.id, (info.flags & CLAP_PARAM_IS_STEPPED) ? std::round (x) : x);
@@ -90,7 +91,8 @@ TEST_F (ClapAudioThread, ProcessWithEventsMakesNoSystemCall)
 // The processor's host meter goes out as a gesture on each call of processBlock, and
 // JUCE 7.0.5's listener locks come with it: begin, value and end of the gesture, and the
 // parameter state's adapter. Nothing else may lock or allocate. The block is split at each
-// offset with events, one processBlock per part.
+// offset with events, one processBlock per part. Switched off, the processor reads no
+// meter, so the power stays on here.
 constexpr int jucesLocksPerProcessBlock = 4;
 
 TEST_F (ClapAudioThread, BlocksTakeNoLockOrAllocationBeyondJucesOwn)
@@ -103,11 +105,13 @@ TEST_F (ClapAudioThread, BlocksTakeNoLockOrAllocationBeyondJucesOwn)
         int partsPerBlock;
     } cases[] = {
         { "no events", {}, 1 },
+        { "events at the start", { 0 }, 1 },
+        { "events at four offsets", { 0, 64, 128, 192 }, 4 },
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        auto lists = automation (host, blocks, c.offsets);
+        auto lists = automation (host, blocks, c.offsets, true);
         run (lists);
         const auto report = AudioThreadWatch::watchFenced ([&] { run (lists); });
         EXPECT_EQ (report.systemCall, -1);
