@@ -30,6 +30,7 @@ bool ClapPlugin::init()
     base = dynamic_cast<BaseProcessor*> (processor.get());
     if (base == nullptr)
         return false;
+    base->setFormatName ("CLAP");
     findConfigs();
     if (configs.empty() || ! applyConfig (configs.front()))
         return false;

@@ -22,7 +22,7 @@ namespace
 juce::String information (BaseProcessor& processor)
 {
     return "Plugin: " + ProductInfo::name() + "\nVersion: " + ProductInfo::version() + " BUILD " + ProductInfo::build()
-        + "\nFormat: " + juce::AudioProcessor::getWrapperTypeDescription (processor.wrapperType)
+        + "\nFormat: " + processor.formatName()
         + "\n\nOS: " + juce::SystemStats::getOperatingSystemName() + " (" + juce::SystemStats::getCpuModel() + " "
         + juce::SystemStats::getCpuVendor() + ")" + "\n\nHost: " + juce::PluginHostType().getHostDescription()
         + "\n\nChannel Config: " + juce::String (processor.lastNumInputChannels.load()) + "-"
