@@ -141,8 +141,7 @@ TEST (Batch, RefusedBeforeAnythingRenders)
         const auto message = juce::String (c.message)
                                  .replace ("@", dir.folder.getFullPathName() + "/")
                                  .replace ("/", juce::File::getSeparatorString());
-        EXPECT_TRUE (run.output.contains (message))
-            << c.what << ": " << run.output;
+        EXPECT_TRUE (run.output.contains (message)) << c.what << ": " << run.output;
         EXPECT_EQ (run.output.indexOfChar ('\n'), run.output.length() - 1) << c.what << ": one line, " << run.output;
         EXPECT_EQ (dir.fileNames(), before) << c.what;
     }
