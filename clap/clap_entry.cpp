@@ -48,7 +48,7 @@ namespace
         plugin.process = [] (const clap_plugin* p, const clap_process* process)
         { return ClapPlugin::from (p).process (process); };
         plugin.get_extension = [] (const clap_plugin*, const char* id) { return clapExtension (id); };
-        plugin.on_main_thread = [] (const clap_plugin*) {};
+        plugin.on_main_thread = [] (const clap_plugin* p) { ClapPlugin::from (p).tellListenersOfHostChanges(); };
         return &plugin;
     }
 

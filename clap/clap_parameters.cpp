@@ -85,26 +85,48 @@ void ClapPlugin::applyEvent (const clap_event_header* event)
         return;
     const auto* change = reinterpret_cast<const clap_event_param_value*> (event);
     auto* p = parameter (change->param_id);
-    if (p == nullptr || isMeter (change->param_id))
+    if (p == nullptr || isMeter (change->param_id) || change->param_id >= hostChanged.size())
         return;
     const float normalised = p->convertTo0to1 ((float) change->value);
-    if (p->getValue() != normalised)
-        p->setValueNotifyingHost (normalised);
+    if (p->getValue() == normalised)
+        return;
+    // The processor reads the value itself; its listeners lock and may post messages, so
+    // they hear of it on the main thread.
+    p->setValue (normalised);
+    noteHostChange (change->param_id);
+}
+
+void ClapPlugin::noteHostChange (clap_id id)
+{
+    hostChanged[(size_t) id].store (true);
+    if (! anyHostChanged.exchange (true))
+        host->request_callback (host);
+}
+
+void ClapPlugin::tellListenersOfHostChanges()
+{
+    if (processor == nullptr || ! anyHostChanged.exchange (false))
+        return;
+    applyingOnMainThread = true;
+    for (uint32_t id = 0; id < parameterCount(); ++id)
+        if (hostChanged[(size_t) id].exchange (false))
+            if (auto* p = parameter (id))
+                p->sendValueChangedMessageToListeners (p->getValue());
+    applyingOnMainThread = false;
 }
 
 void ClapPlugin::flush (const clap_input_events* in, const clap_output_events* out)
 {
-    // Without audio the changes apply at once; on the main thread they must not come back
-    // to the host as the editor's.
+    // Without audio the changes apply at once, and on the main thread the listeners hear of
+    // them at once.
     const bool onMainThread = juce::MessageManager::existsAndIsCurrentThread();
-    if (onMainThread)
-        applyingOnMainThread = true;
-    else
+    if (! onMainThread)
         audioThread.store (std::this_thread::get_id(), std::memory_order_relaxed);
     uint32_t next = 0;
     if (in != nullptr)
         applyEvents (in, next, UINT32_MAX);
-    applyingOnMainThread = false;
+    if (onMainThread)
+        tellListenersOfHostChanges();
     if (out != nullptr)
         editorEvents.sendTo (out);
 }

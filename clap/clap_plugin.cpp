@@ -30,6 +30,7 @@ bool ClapPlugin::init()
     base = dynamic_cast<BaseProcessor*> (processor.get());
     if (base == nullptr)
         return false;
+    base->setFormatName ("CLAP");
     findConfigs();
     if (configs.empty() || ! applyConfig (configs.front()))
         return false;
@@ -44,6 +45,12 @@ bool ClapPlugin::createGui()
     if (editorWindow == nullptr)
         editorWindow = std::make_unique<ClapGui> (*processor, host);
     return editorWindow->create();
+}
+
+void ClapPlugin::onTimer (clap_id timer)
+{
+    tellListenersOfHostChanges();
+    eventLoop->onTimer (timer);
 }
 
 bool ClapPlugin::isMainThread() const

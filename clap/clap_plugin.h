@@ -63,7 +63,11 @@ public:
     ClapGui* gui() const { return editorWindow.get(); }
 
     void onFd (int fd) { eventLoop->onFd (fd); }
-    void onTimer (clap_id timer) { eventLoop->onTimer (timer); }
+    void onTimer (clap_id timer);
+
+    // The host's changes, applied on the audio thread, told to the parameters' listeners
+    // (the editor among them) here: main thread.
+    void tellListenersOfHostChanges();
 
     bool isMainThread() const;
     bool isAudioThread() const;
@@ -81,6 +85,7 @@ private:
     juce::RangedAudioParameter* parameter (clap_id id) const;
     bool isMeter (clap_id id) const;
     void applyEvent (const clap_event_header* event);
+    void noteHostChange (clap_id id);
     void applyEvents (const clap_input_events* in, uint32_t& next, uint32_t untilFrame);
     void processSpan (uint32_t start, uint32_t length);
     void sendOutputEvents (const clap_output_events* out);
@@ -117,6 +122,10 @@ private:
     // by its id, the main thread's by this flag.
     std::atomic<std::thread::id> audioThread {};
     bool applyingOnMainThread = false;
+    // Which parameters the host changed since the listeners were last told. Set on any
+    // thread, cleared on the main thread.
+    std::array<std::atomic<bool>, BaseProcessor::maxParameters> hostChanged {};
+    std::atomic<bool> anyHostChanged { false };
     ClapOutputEvents editorEvents;
     std::unique_ptr<ClapGui> editorWindow;
 };

@@ -7,6 +7,8 @@ bool ClapPlugin::saveState (const clap_ostream* stream)
 {
     if (! isMainThread() || stream == nullptr)
         return false;
+    // The parameter state's copy of the values follows the listeners.
+    tellListenersOfHostChanges();
     juce::MemoryBlock chunk;
     processor->getStateInformation (chunk);
     const auto* bytes = static_cast<const char*> (chunk.getData());

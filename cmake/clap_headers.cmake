@@ -1,5 +1,6 @@
-# The CLAP 1.1.6 headers from bookworm's source package of qtractor, fetched and checked
-# by tools/clap-headers.sh into the build folder. Defines the target quill_clap_headers.
+# The CLAP 1.1.6 headers from bookworm's source package of qtractor, which
+# tools/debian-source.sh fetches and checks and tools/clap-headers.sh unpacks them from,
+# into the build folder. Defines the target quill_clap_headers.
 set(quill_clap_dir "${CMAKE_BINARY_DIR}/clap-1.1.6")
 if(NOT EXISTS "${quill_clap_dir}/include/clap/clap.h")
     execute_process(COMMAND "${PROJECT_SOURCE_DIR}/tools/clap-headers.sh" "${quill_clap_dir}"

@@ -1,13 +1,15 @@
-# The Windows installer (CPack's NSIS generator, Debian's nsis package): the VST3 in the
-# common VST3 folder where hosts look for it, the standalone application and the renderer
-# in the maker's folder under Program Files with Start-menu entries, the user manual where
-# the editor's menu looks for it (gui/manual_location.cpp), and an uninstaller.
+# The Windows installer (CPack's NSIS generator, Debian's nsis package): the VST3 and the
+# CLAP in the common VST3 and CLAP folders where hosts look for them, the standalone
+# application and the renderer in the maker's folder under Program Files with Start-menu
+# entries, the user manual where the editor's menu looks for it (gui/manual_location.cpp),
+# and an uninstaller.
 # tools/cross-windows.sh builds it with `cpack` and installs and removes it under Wine.
 set(CORVANE_MANUAL_PDF "" CACHE FILEPATH "The user manual as PDF (the Linux build typesets it: package/Corvane.pdf)")
 
-# $INSTDIR is "<Program Files>\Quillfen Audio"; the VST3 is moved from there into the common
-# folder once installed (CPack installs below $INSTDIR only).
+# $INSTDIR is "<Program Files>\Quillfen Audio"; the VST3 and the CLAP are moved from there
+# into the common folders once installed (CPack installs below $INSTDIR only).
 install(DIRECTORY "$<GENEX_EVAL:$<TARGET_PROPERTY:Corvane_VST3,JUCE_PLUGIN_ARTEFACT_FILE>>" DESTINATION VST3)
+install(FILES "$<TARGET_FILE:Corvane_CLAP>" DESTINATION CLAP)
 install(PROGRAMS "$<TARGET_FILE:Corvane_Standalone>" DESTINATION Corvane)
 install(TARGETS corvane-render RUNTIME DESTINATION Corvane)
 if(CORVANE_MANUAL_PDF)
@@ -17,7 +19,8 @@ endif()
 # install(PROGRAMS) copy them as built.
 install(CODE "
     set(root \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
-    foreach(file Corvane/Corvane.exe Corvane/corvane-render.exe VST3/Corvane.vst3/Contents/x86_64-win/Corvane.vst3)
+    foreach(file Corvane/Corvane.exe Corvane/corvane-render.exe VST3/Corvane.vst3/Contents/x86_64-win/Corvane.vst3
+                 CLAP/Corvane.clap)
         execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded \"\${root}/\${file}\" COMMAND_ERROR_IS_FATAL ANY)
     endforeach()
 ")
@@ -28,7 +31,7 @@ set(CPACK_GENERATOR NSIS)
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_PACKAGE_NAME Corvane)
 set(CPACK_PACKAGE_VENDOR "Quillfen Audio")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Feed-forward dynamics compressor (VST3, standalone)")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Feed-forward dynamics compressor (VST3, CLAP, standalone)")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Quillfen Audio")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Quillfen Audio Corvane")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
@@ -48,9 +51,15 @@ set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "
     CreateDirectory '$COMMONFILES64\\\\VST3'
     RMDir /r '$COMMONFILES64\\\\VST3\\\\Corvane.vst3'
     Rename '$INSTDIR\\\\VST3\\\\Corvane.vst3' '$COMMONFILES64\\\\VST3\\\\Corvane.vst3'
-    RMDir '$INSTDIR\\\\VST3'")
+    RMDir '$INSTDIR\\\\VST3'
+    CreateDirectory '$COMMONFILES64\\\\CLAP'
+    Delete '$COMMONFILES64\\\\CLAP\\\\Corvane.clap'
+    Rename '$INSTDIR\\\\CLAP\\\\Corvane.clap' '$COMMONFILES64\\\\CLAP\\\\Corvane.clap'
+    RMDir '$INSTDIR\\\\CLAP'")
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "
     RMDir /r '$COMMONFILES64\\\\VST3\\\\Corvane.vst3'
-    RMDir '$COMMONFILES64\\\\VST3'")
+    RMDir '$COMMONFILES64\\\\VST3'
+    Delete '$COMMONFILES64\\\\CLAP\\\\Corvane.clap'
+    RMDir '$COMMONFILES64\\\\CLAP'")
 set(CPACK_PACKAGE_DIRECTORY "${CMAKE_BINARY_DIR}/installer")
 include(CPack)

@@ -23,9 +23,9 @@ namespace
 juce::String information (BaseProcessor& processor)
 {
     return "Plugin: " + ProductInfo::name() + "\nVersion: " + ProductInfo::version() + " BUILD " + ProductInfo::build()
-        + "\nFormat: " + juce::AudioProcessor::getWrapperTypeDescription (processor.wrapperType)
-        + "\n\nOS: " + juce::SystemStats::getOperatingSystemName() + " (" + juce::SystemStats::getCpuModel() + " "
-        + juce::SystemStats::getCpuVendor() + ")" + "\n\nHost: " + juce::PluginHostType().getHostDescription()
+        + "\nFormat: " + processor.formatName() + "\n\nOS: " + juce::SystemStats::getOperatingSystemName() + " ("
+        + juce::SystemStats::getCpuModel() + " " + juce::SystemStats::getCpuVendor() + ")"
+        + "\n\nHost: " + juce::PluginHostType().getHostDescription()
         + "\n\nChannel Config: " + juce::String (processor.lastNumInputChannels.load()) + "-"
         + juce::String (processor.lastNumOutputChannels.load()) + "\nBlocksize: " + blockSizeText (processor)
         + "\nSamplerate: " + juce::String ((juce::int64) processor.lastSampleRate.load()) + " Hz";

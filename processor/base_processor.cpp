@@ -60,6 +60,11 @@ void BaseProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
     reportValuesToLv2Host();
 }
 
+juce::String BaseProcessor::formatName() const
+{
+    return ownFormatName.isNotEmpty() ? ownFormatName : getWrapperTypeDescription (wrapperType);
+}
+
 void BaseProcessor::releaseResources() {}
 
 void BaseProcessor::noteBlock (int numSamples, bool bypassed)

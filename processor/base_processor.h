@@ -55,6 +55,11 @@ public:
     // where it did not), for formats that report that to the host.
     bool restoreState (const void* data, int sizeInBytes);
 
+    // The plug-in format's name, as the editor shows it: JUCE's, unless a front end of the
+    // framework's own, which JUCE knows nothing of, named its format. Message thread.
+    juce::String formatName() const;
+    void setFormatName (const juce::String& name) { ownFormatName = name; }
+
     //==============================================================================
     virtual void createParameters() = 0;
     virtual void parameterChanged (int index, float value);
@@ -102,11 +107,14 @@ public:
     // Lets the next program change through: the user chose it.
     void clearProgramGuards();
     bool forceParameterUpdate = false;
+    juce::String ownFormatName;
     std::array<juce::String, maxHostMeters> hostMeterIds;
     std::array<juce::RangedAudioParameter*, maxHostMeters> hostMeters {}; // owned by parameterState
     int numHostMeters = 0;
     bool reportHostMeters = true; // hostReadsMeters(), found once at preparation
-    std::array<std::atomic<float>*, maxParameters> rawValues {};
+    // Read each block from the parameters' own atomic values, which every format sets before
+    // any listener hears of it: a format may tell the listeners later, on the message thread.
+    std::array<juce::RangedAudioParameter*, maxParameters> parameterObjects {}; // owned by parameterState
     std::array<float, maxParameters> lastSentValues {};
     int numParameters = 0;
     std::array<Preset, maxPrograms> presets;

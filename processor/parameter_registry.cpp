@@ -23,7 +23,7 @@ void BaseProcessor::registerParameter (int index, std::unique_ptr<juce::RangedAu
 {
     const juce::String name = parameter->getParameterID();
     parameterState.createAndAddParameter (std::move (parameter));
-    rawValues[(size_t) index] = parameterState.getRawParameterValue (name);
+    parameterObjects[(size_t) index] = parameterState.getParameter (name);
     lastSentValues[(size_t) index] = lastSent;
     parameterIds[(size_t) index] = name;
     ++numParameters;
@@ -90,7 +90,8 @@ void BaseProcessor::updateParameters()
 {
     for (int i = 0; i < numParameters; ++i)
     {
-        const float current = rawValues[(size_t) i]->load (std::memory_order_relaxed);
+        const auto* parameter = parameterObjects[(size_t) i];
+        const float current = parameter->convertFrom0to1 (parameter->getValue());
         float& last = lastSentValues[(size_t) i];
         if (std::abs (last - current) >= 1e-4f || forceParameterUpdate)
         {

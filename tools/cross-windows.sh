@@ -2,12 +2,12 @@
 # Builds for x86-64 Windows with Debian's MinGW-w64 cross compilers and runs what it built
 # under Wine (build-windows/). CI runs this.
 #
-# Builds the DSP, processor, renderer and host tests, corvane-render.exe, the VST3 and
-# the standalone, all static against the MinGW runtime, on Debian's JUCE modules (the
+# Builds the DSP, processor, renderer, host and CLAP tests, corvane-render.exe, the VST3,
+# the CLAP and the standalone, all static against the MinGW runtime, on Debian's JUCE modules (the
 # Linux build's; JUCE 8 refuses MinGW). The libraries those modules take from the system,
 # and libebur128, come from Debian too: tools/windows-codecs.sh builds them once into
 # build-windows/codecs. Then, under Wine in a fresh prefix on a virtual display: the
-# tests, the host tests on the VST3, renders of the demo's side-chained bass (WAV, and
+# tests, the host tests on the VST3, the CLAP test host on the CLAP, renders of the demo's side-chained bass (WAV, and
 # FLAC in and out) compared with the Linux render in build/, and the renderer's Windows
 # behaviours (tests/windows/renderer_under_wine.sh); last the NSIS installer, installed
 # and removed in a prefix of its own (tests/windows/installer_under_wine.sh). Needs the
@@ -38,12 +38,14 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 # One shared-code library (JUCE compiled once) that everything here links.
 nice -n 5 cmake --build "$build" --parallel "$(nproc)" \
     --target dsp_tests processor_tests render_tests windows_tests host_tests corvane-render \
-    Corvane_VST3 Corvane_Standalone
+    Corvane_VST3 Corvane_CLAP Corvane_Standalone clap_plugin_tests
 
 vst3="product/Corvane_artefacts/Release/VST3/Corvane.vst3/Contents/x86_64-win/Corvane.vst3"
+clap="product/Corvane_artefacts/Release/CLAP/Corvane.clap"
 standalone="product/Corvane_artefacts/Release/Standalone/Corvane.exe"
 for built in tests/dsp/dsp_tests.exe tests/processor/processor_tests.exe tests/render/render_tests.exe \
-    tests/windows/windows_tests.exe renderer/corvane-render.exe "$vst3" "$standalone"; do
+    tests/windows/windows_tests.exe tests/clap/clap_plugin_tests.exe renderer/corvane-render.exe "$vst3" "$clap" \
+    "$standalone"; do
     file "$build/$built" | grep -q "x86-64, for MS Windows" || { echo "not built for x86-64 Windows: $built"; exit 1; }
     # Static against the MinGW runtime: only DLLs that come with Windows itself.
     if x86_64-w64-mingw32-objdump -p "$build/$built" | grep -i -E "DLL Name: (libstdc|libgcc|libwinpthread)"; then
@@ -67,7 +69,7 @@ options=(--preset "Corvane - Bass Ducker SC" --set "Threshold=-20 dB")
 for input in bass kick; do sox "$work/$input.wav" "$work/$input.flac"; done
 
 xvfb-run -a -s "-screen 0 1600x900x24" bash -euo pipefail -c '
-    build="$1"; vst3="$2"; work="$3"; shift 3
+    build="$1"; vst3="$2"; clap="$3"; work="$4"; shift 4
     windows_path() { printf "Z:%s" "${1//\//\\}"; }
     wine wineboot --init >/dev/null 2>&1 || true
     # The renderer'"'"'s tests, the longest, beside the others.
@@ -76,6 +78,8 @@ xvfb-run -a -s "-screen 0 1600x900x24" bash -euo pipefail -c '
     wine "$build/tests/dsp/dsp_tests.exe" --gtest_brief=1
     wine "$build/tests/processor/processor_tests.exe" --gtest_brief=1
     wine "$build/tests/windows/windows_tests.exe" --gtest_brief=1
+    # The CLAP through the tests'"'"' own host, which loads it with LoadLibrary.
+    CORVANE_CLAP_BUNDLE="$(windows_path "$build/$clap")" wine "$build/tests/clap/clap_plugin_tests.exe" --gtest_brief=1
     # The built VST3 through JUCE'"'"'s hosting, its editor included. JUCE 7.0.5 hosts a
     # VST3 on Windows by its DLL, not by its bundle folder.
     CORVANE_HOSTED_VST3="$(windows_path "$build/$vst3")" \
@@ -93,7 +97,7 @@ xvfb-run -a -s "-screen 0 1600x900x24" bash -euo pipefail -c '
     done
     # Wine'"'"'s server outlives the programs: let it go before the display does.
     wineserver -w
-' windows "$build" "$vst3" "$work" "${options[@]}"
+' windows "$build" "$vst3" "$clap" "$work" "${options[@]}"
 
 # The kernels compute the same bits on both systems; the C maths libraries that compute
 # the coefficients may differ in the last bits. The FLAC render is read back by sox,

@@ -273,6 +273,34 @@ TEST_F (Loaded, EventsApplyAtTheirSampleOffset)
     EXPECT_NE (plain[0][300], changed[0][300]);
 }
 
+// The host's changes in process reach the processor at once and everything else on the
+// main thread, which the plug-in asks the host for, once: the state saved there holds them.
+TEST_F (Loaded, ChangesInProcessReachTheMainThreadAndTheState)
+{
+    SKIP_FOR_REFERENCE();
+    const clap_id makeUp = host.parameterId ("MkUp Gain");
+    const clap_id threshold = host.parameterId ("Threshold");
+    {
+        TestProcessing processing (host, 2, 2, 512, 48000.0);
+        ASSERT_TRUE (processing.active);
+        TestEventList events;
+        events.add (100, makeUp, 1.0);
+        events.add (300, threshold, -30.0);
+        auto audio = sine (2, 512, 0.25f, 0);
+        auto side = sine (2, 512, 0.0f, 0);
+        processing.run (audio, side, events.events());
+    }
+    EXPECT_EQ (host.callbackRequests, 1);
+    host.plugin->on_main_thread (host.plugin);
+    const auto saved = host.saveState();
+
+    ClapTestHost other (bundle());
+    ASSERT_TRUE (other.loaded());
+    ASSERT_TRUE (other.loadState (saved));
+    EXPECT_EQ (other.text (makeUp, other.value (makeUp)), host.text (makeUp, 1.0));
+    EXPECT_EQ (other.text (threshold, other.value (threshold)), host.text (threshold, -30.0));
+}
+
 TEST_F (Loaded, StateRoundTrip)
 {
     if (host.extension<clap_plugin_state> (CLAP_EXT_STATE) == nullptr)

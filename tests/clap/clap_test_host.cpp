@@ -107,7 +107,7 @@ ClapTestHost::ClapTestHost (const std::string& bundlePath)
              hostExtension,
              [] (const clap_host*) {},
              [] (const clap_host*) {},
-             [] (const clap_host*) {} };
+             [] (const clap_host* h) { ++of (h).callbackRequests; } };
     module = openBundle (bundlePath, error);
     if (module == nullptr)
         return;

@@ -39,6 +39,7 @@ public:
 
     // Host extensions' records.
     int flushRequests = 0;
+    int callbackRequests = 0;
     int valueRescans = 0;
     std::vector<int> registeredFds;
     std::vector<clap_id> timers;

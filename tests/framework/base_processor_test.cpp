@@ -31,7 +31,11 @@ protected:
         processor.processBlock (buffer, midi);
     }
 
-    void setRaw (int index, float plainValue) { *processor.rawValues[(size_t) index] = plainValue; }
+    void setRaw (int index, float plainValue)
+    {
+        auto* parameter = processor.parameterObjects[(size_t) index];
+        parameter->setValue (parameter->convertTo0to1 (plainValue));
+    }
 
     std::vector<int> changedIndices() const
     {

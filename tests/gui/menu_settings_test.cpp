@@ -303,4 +303,9 @@ TEST_F (MenuSettings, InformationText)
     processor.prepareToPlay (44100.0, 512);
     EXPECT_TRUE (Quill::EditorTexts::information (processor).contains ("\nBlocksize: up to 512 Samples\n"))
         << "prepared again";
+
+    // A front end JUCE does not know names its format; JUCE's name stays otherwise.
+    EXPECT_TRUE (text.contains ("\nFormat: Undefined\n")) << text;
+    processor.setFormatName ("CLAP");
+    EXPECT_TRUE (Quill::EditorTexts::information (processor).contains ("\nFormat: CLAP\n"));
 }

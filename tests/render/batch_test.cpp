@@ -137,12 +137,11 @@ TEST (Batch, RefusedBeforeAnythingRenders)
 
         const auto run = runRenderer (args, true);
         EXPECT_EQ (run.exitCode, 2) << c.what;
-        const juce::String message (c.message); // "@name" as in args
-        // "@sub/in.wav" names a file in a subfolder, with the system's separator.
-        const auto expected = message.replace ("@", dir.folder.getFullPathName() + "/")
-                                  .replace ("/", juce::File::getSeparatorString());
-        EXPECT_TRUE (run.output.contains (expected))
-            << c.what << ": " << run.output;
+        // "@name" as in args, with the system's separators (Windows names "sub\in.wav").
+        const auto message = juce::String (c.message)
+                                 .replace ("@", dir.folder.getFullPathName() + "/")
+                                 .replace ("/", juce::File::getSeparatorString());
+        EXPECT_TRUE (run.output.contains (message)) << c.what << ": " << run.output;
         EXPECT_EQ (run.output.indexOfChar ('\n'), run.output.length() - 1) << c.what << ": one line, " << run.output;
         EXPECT_EQ (dir.fileNames(), before) << c.what;
     }

@@ -30,6 +30,9 @@ done
 vst3="$drive/Program Files/Common Files/VST3/Corvane.vst3/Contents/x86_64-win/Corvane.vst3"
 [ -f "$vst3" ] || fail "the VST3 is not in the common VST3 folder"
 [ ! -e "$program/VST3" ] || fail "a copy of the VST3 is left in the program's folder"
+clap="$drive/Program Files/Common Files/CLAP/Corvane.clap"
+[ -f "$clap" ] || fail "the CLAP is not in the common CLAP folder"
+[ ! -e "$program/CLAP" ] || fail "a copy of the CLAP is left in the program's folder"
 menu=$(find "$drive" -path '*Start Menu/Programs/*' -name '*.lnk' | sed 's|.*/Programs/||' | sort | paste -sd ';')
 for link in "Corvane/Corvane.lnk" "Corvane/Corvane manual.lnk" "Corvane/Uninstall.lnk"; do
     [[ ";$menu;" == *";$link;"* ]] || fail "no Start-menu entry $link (there are: $menu)"
@@ -49,6 +52,7 @@ if ! diff "$work/before.txt" "$work/after.txt" >"$work/left.txt"; then
     fail "the uninstaller left files behind or removed others"
 fi
 [ ! -e "$program" ] || fail "the program's folder is left"
+[ ! -e "$clap" ] || fail "the CLAP is left in the common CLAP folder"
 ! wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillfen Audio Corvane' >/dev/null 2>&1 ||
     fail "the uninstaller left its registry entry"
 echo "installer under Wine: installed, ran and removed without a trace"
