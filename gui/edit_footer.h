@@ -18,6 +18,8 @@ public:
     ~EditFooter() override;
 
     void resized() override;
+    // The editor's shortcuts, as its key listener; the component's own overload stays.
+    using juce::Component::keyPressed;
     bool keyPressed (const juce::KeyPress& key, juce::Component* origin) override;
 
     // The footer's own plate buttons, named for what they do.

@@ -91,9 +91,12 @@ namespace
     juce::String escapedBytes (const std::string& bytes)
     {
         juce::String text;
-        for (const unsigned char byte : bytes)
+        for (const char c : bytes)
+        {
+            const auto byte = static_cast<unsigned char> (c);
             text << (byte >= 0x20 && byte < 0x7f ? juce::String::charToString ((juce::juce_wchar) byte)
                                                  : "\\x" + juce::String::toHexString ((int) byte).paddedLeft ('0', 2));
+        }
         return text;
     }
 } // namespace
