@@ -47,12 +47,12 @@ configure_asan() {
 asan_tests() {
     configure_asan
 
-    # jalv and Ardour are not instrumented: they load the sanitized plug-in only with the
-    # runtime preloaded, and JUCE's LV2 wrapper then reports reading jalv's events at
-    # misaligned addresses. The host tests load the same bundles through JUCE's own,
+    # jalv, qtractor's scanner and Ardour are not instrumented: they load the sanitized
+    # plug-in only with the runtime preloaded, and JUCE's LV2 wrapper then reports reading
+    # jalv's events at misaligned addresses. The host tests load the same bundles through JUCE's own,
     # instrumented hosts; the normal build runs the outside hosts.
     ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" \
-        --exclude-regex '^(jalv_runs_lv2_bundle|jalv_window_follows_gui_size|ardour_session)$'
+        --exclude-regex '^(jalv_runs_lv2_bundle|jalv_window_follows_gui_size|jalv_footer_controls|qtractor_scans_clap|ardour_session)$'
 }
 
 run_fuzzers() {

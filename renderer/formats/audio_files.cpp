@@ -151,12 +151,13 @@ namespace
 
     bool canWrite (juce::AudioFormat& format, double rate, int channels, int bits)
     {
-        juce::MemoryOutputStream probe;
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            format.createWriterFor (&probe, rate, (unsigned int) channels, bits, {}, middleQualityOption (format)));
+        // A writer owns its stream; one that cannot be made leaves it to its caller.
+        auto probe = std::make_unique<juce::MemoryOutputStream>();
+        const std::unique_ptr<juce::AudioFormatWriter> writer (
+            format.createWriterFor (probe.get(), rate, (unsigned int) channels, bits, {}, middleQualityOption (format)));
         if (writer == nullptr)
             return false;
-        (void) writer.release(); // would delete the probe on the stack
+        (void) probe.release();
         return true;
     }
 

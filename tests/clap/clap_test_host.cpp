@@ -212,7 +212,8 @@ bool ClapTestHost::loadState (const std::vector<uint8_t>& bytes) const
                           {
                               auto& r = *static_cast<Reader*> (s->ctx);
                               const uint64_t n = std::min<uint64_t> ({ size, r.bytes.size() - r.position, 77 });
-                              std::memcpy (data, r.bytes.data() + r.position, n);
+                              if (n > 0) // an empty state has no bytes to copy from
+                                  std::memcpy (data, r.bytes.data() + r.position, n);
                               r.position += n;
                               return (int64_t) n;
                           } };
