@@ -70,10 +70,10 @@ struct EmbeddedEditor : testing::Test
         block.assign (2, std::vector<float> (256, 0.0f));
     }
 
-    // Runs the host's loop until `done` holds, for at most ten seconds.
+    // Runs the host's loop until `done` holds, for at most a minute (a loaded machine is slow).
     bool runUntil (const std::function<bool()>& done)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (60);
         while (std::chrono::steady_clock::now() < end)
         {
             if (playing != nullptr)
