@@ -42,7 +42,11 @@ struct EmbeddedEditor : testing::Test
             guiScale = std::atof (scale);
         // A display without a window manager reports harmless errors (as hosts see none).
         ignoreXErrors();
-        display = XOpenDisplay (nullptr);
+        // A virtual display that has just lost its last client resets and refuses
+        // connections for a moment.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (30);
+        while ((display = XOpenDisplay (nullptr)) == nullptr && std::chrono::steady_clock::now() < end)
+            usleep (50000);
         ASSERT_NE (display, nullptr);
         parent = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, 3000, 1000, 0, 0, 0);
         XMapWindow (display, parent);

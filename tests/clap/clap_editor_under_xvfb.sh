@@ -18,7 +18,7 @@ for entry in xs:0.8 s:0.9 m:1.0 l:1.1 xl:1.5 xxl:2.0; do
     echo "GUI size $size"
     HOME="$work/$size" CORVANE_CLAP_BUNDLE="$bundle" CORVANE_CLAP_GUI_SCALE=${entry#*:} \
         CORVANE_PANEL_MENU="$root/tests/support/panel_menu.sh" CORVANE_CLAP_SCREENSHOT="$work/$size.ppm" \
-        xvfb-run -a -s "-screen 0 3200x1100x24" "$tests" || status=1
+        xvfb-run -a -s "-noreset -screen 0 3200x1100x24" "$tests" || status=1
 done
 # At 100 % the embedded editor must look as the standalone application's panel does
 # (docs/screenshot.png, tools/screenshot.sh); only the meter's needle, which rests
