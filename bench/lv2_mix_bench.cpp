@@ -52,6 +52,7 @@ struct Track
 std::vector<Track> sessionTracks (int count)
 {
     std::vector<Track> tracks;
+    tracks.reserve ((size_t) count);
     for (int i = 0; i < count; ++i)
         tracks.push_back ({ i < count * 5 / 8, i % 8 == 7, (size_t) i * 601 });
     return tracks;
@@ -180,7 +181,8 @@ Options readOptions (int argc, char** argv)
 
 void printTimes (const std::vector<std::unique_ptr<Mix>>& mixes, int block, const Options& options, size_t frames)
 {
-    const double blocks = (double) (frames / (size_t) block), audioSeconds = (double) frames / sampleRate;
+    // Whole blocks: frames was rounded down to them.
+    const double blocks = (double) frames / (double) block, audioSeconds = (double) frames / sampleRate;
     const double darc = bench::median (mixes[0]->times);
     std::printf ("\n%d-frame blocks\n%-14s %22s %9s %12s\n", block, "compressor", "us per instance-block", "vs darc",
                  "core share");

@@ -153,8 +153,8 @@ namespace
     {
         // A writer owns its stream; one that cannot be made leaves it to its caller.
         auto probe = std::make_unique<juce::MemoryOutputStream>();
-        const std::unique_ptr<juce::AudioFormatWriter> writer (
-            format.createWriterFor (probe.get(), rate, (unsigned int) channels, bits, {}, middleQualityOption (format)));
+        const std::unique_ptr<juce::AudioFormatWriter> writer (format.createWriterFor (
+            probe.get(), rate, (unsigned int) channels, bits, {}, middleQualityOption (format)));
         if (writer == nullptr)
             return false;
         (void) probe.release();
