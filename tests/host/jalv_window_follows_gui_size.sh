@@ -39,7 +39,8 @@ expect_size() {
     want_w=$(awk -v s="$scale" 'BEGIN { printf "%d", 1280 * s + 0.5 }')
     want_h=$(awk -v s="$scale" 'BEGIN { printf "%d", 309 * s + 0.5 }')
     local hx hy hw hh px py pw ph
-    for _ in $(seq 30); do
+    # Up to a minute: on a loaded machine the host resizes its window late.
+    for _ in $(seq 300); do
         read -r hx hy hw hh < <(geometry "$host")
         read -r px py pw ph < <(geometry "$(panel_window)")
         [ "$pw" -eq "$want_w" ] && [ "$hw" -eq "$pw" ] && [ $((py + ph)) -eq $((hy + hh)) ] && [ "$px" -eq "$hx" ] && break
