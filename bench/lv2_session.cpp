@@ -14,22 +14,6 @@ namespace
     constexpr uint32_t atomCapacity = 1 << 16;
 }
 
-LV2_URID UridMap::map (LV2_URID_Map_Handle h, const char* uri)
-{
-    auto* self = static_cast<UridMap*> (h);
-    const auto found = self->ids.find (uri);
-    if (found != self->ids.end())
-        return found->second;
-    self->names.emplace_back (uri);
-    return self->ids[uri] = (LV2_URID) self->names.size() - 1;
-}
-
-const char* UridMap::unmap (LV2_URID_Unmap_Handle h, LV2_URID id)
-{
-    auto* self = static_cast<UridMap*> (h);
-    return id < self->names.size() ? self->names[id].c_str() : nullptr;
-}
-
 Lv2Host::Lv2Host (int blockSize)
     : block (blockSize)
 {

@@ -10,6 +10,8 @@
 #include <lv2/options/options.h>
 #include <lv2/urid/urid.h>
 
+#include "lv2_urid_map.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -30,15 +32,7 @@ struct Lv2Settings
     std::vector<std::pair<std::string, float>> patches; // property URI, value
 };
 
-// The URID map that hosts give plug-ins.
-struct UridMap
-{
-    std::map<std::string, LV2_URID> ids;
-    std::vector<std::string> names { "" };
-
-    static LV2_URID map (LV2_URID_Map_Handle h, const char* uri);
-    static const char* unmap (LV2_URID_Unmap_Handle h, LV2_URID id);
-};
+using UridMap = Lv2UridMap;
 
 // The world with every installed plug-in and the bundles this build makes, and the
 // features handed to each instance: fixed blocks of one length.

@@ -12,22 +12,6 @@
 
 namespace Lv2Host
 {
-LV2_URID UridMap::map (LV2_URID_Map_Handle handle, const char* uri)
-{
-    auto* self = static_cast<UridMap*> (handle);
-    const auto found = self->ids.find (uri);
-    if (found != self->ids.end())
-        return found->second;
-    self->names.push_back (uri);
-    return self->ids[uri] = (LV2_URID) self->names.size() - 1;
-}
-
-const char* UridMap::unmap (LV2_URID_Unmap_Handle handle, LV2_URID id)
-{
-    auto* self = static_cast<UridMap*> (handle);
-    return id < self->names.size() ? self->names[id].c_str() : nullptr;
-}
-
 World::World (int maxBlock)
     : block (maxBlock)
 {

@@ -8,6 +8,8 @@
 #include <lv2/options/options.h>
 #include <lv2/urid/urid.h>
 
+#include "lv2_urid_map.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -16,13 +18,7 @@
 
 namespace Lv2Host
 {
-struct UridMap
-{
-    std::map<std::string, LV2_URID> ids;
-    std::vector<std::string> names { "" };
-    static LV2_URID map (LV2_URID_Map_Handle handle, const char* uri);
-    static const char* unmap (LV2_URID_Unmap_Handle handle, LV2_URID id);
-};
+using UridMap = Lv2UridMap;
 
 class World
 {
