@@ -85,21 +85,15 @@ void UndoHistory::restore (const Step& step, bool forward)
     replaying = false;
 }
 
+// By address, as the registry holds them: the host meters come here from the audio thread
+// every block, so nothing here locks or allocates.
 bool UndoHistory::isInputParameter (int hostIndex) const
 {
     const auto& parameters = processor.getParameters();
     if (hostIndex < 0 || hostIndex >= parameters.size())
         return false;
-    // The host meters come here from the audio thread every block: told apart first, by
-    // their addresses, with nothing that locks or allocates.
-    for (int m = 0; m < processor.numHostMeters; ++m)
-        if (processor.hostMeters[(size_t) m] == parameters[hostIndex])
-            return false;
-    const auto* ranged = dynamic_cast<const juce::RangedAudioParameter*> (parameters[hostIndex]);
-    if (ranged == nullptr)
-        return false;
     for (int i = 0; i < processor.numParameters; ++i)
-        if (processor.parameterIds[(size_t) i] == ranged->paramID)
+        if (processor.parameterObjects[(size_t) i] == parameters[hostIndex])
             return true;
     return false;
 }
