@@ -1,10 +1,11 @@
 #include "audio_files.h"
 
-#include "aifc_float_writer.h"
+#include "double_float_reader.h"
 #include "file_identity.h"
 #include "file_mode.h"
+#include "float_file_writer.h"
+#include "float_headers.h"
 #include "length_check.h"
-#include "narrowed_stream.h"
 #include "output_header.h"
 #include "render_error.h"
 #include "special_file_stream.h"
@@ -58,32 +59,20 @@ namespace
     }
 
     // A reader of `frames` frames (WAV, AIFF) or of every frame FLAC's decoder finds, that
-    // sees the header the layout makes and, after it, the file's audio bytes only.
+    // sees the header the layout makes and, after it, the file's audio bytes only; the
+    // renderer's own for 64-bit floats, which the decoders do not read.
     std::unique_ptr<juce::AudioFormatReader> openDecoder (const StreamLayout& layout, const juce::File& file,
                                                           juce::int64 frames)
     {
         auto source = file.createInputStream();
         if (source == nullptr)
             throw HeaderProblem ("cannot read");
-        const bool flac = layout.container == StreamLayout::Container::flac;
-        juce::InputStream* stream = nullptr;
         if (isDoubleFloat (layout))
-        {
-            auto narrowedLayout = layout;
-            narrowedLayout.bitsPerSample = 32;
-            const auto samples = frames * layout.channels;
-            stream = new SplicedStream (
-                plainHeader (narrowedLayout, frames),
-                std::make_unique<NarrowedStream> (std::move (source), layout.audioStart, samples, layout.littleEndian),
-                0, samples * 4);
-        }
-        else
-        {
-            const auto audioBytes =
-                flac ? source->getTotalLength() - layout.audioStart : frames * layout.bytesPerFrame();
-            stream =
-                new SplicedStream (plainHeader (layout, frames), std::move (source), layout.audioStart, audioBytes);
-        }
+            return std::make_unique<DoubleFloatReader> (std::move (source), layout, frames);
+        const bool flac = layout.container == StreamLayout::Container::flac;
+        const auto audioBytes = flac ? source->getTotalLength() - layout.audioStart : frames * layout.bytesPerFrame();
+        auto* stream =
+            new SplicedStream (plainHeader (layout, frames), std::move (source), layout.audioStart, audioBytes);
 
         std::unique_ptr<juce::AudioFormatReader> reader (decoderFor (layout.container)->createReaderFor (stream, true));
         if (reader == nullptr)
@@ -224,9 +213,6 @@ InputFile openAudioFile (const juce::File& file, const juce::String& role)
             note = judgeLength (layout, reader->lengthInSamples, true);
         if (layout.streamedNote.isNotEmpty())
             note = layout.streamedNote;
-        if (isDoubleFloat (layout))
-            note << (note.isEmpty() ? "" : "; ")
-                 << "has 64-bit floating-point samples, rounded to 32-bit ones as they are read (also with --double)";
         return { std::move (reader), note, readDescription (file, layout), layout.channelMask };
     }
     catch (const HeaderProblem& problem)
@@ -264,7 +250,7 @@ OutputFormat chooseOutputFormat (juce::AudioFormatManager& formats, const juce::
     if (aifc && input.usesFloatingPointData)
     {
         chosen.floatAifc = true;
-        chosen.bitsPerSample = 32;
+        chosen.bitsPerSample = (int) input.bitsPerSample;
         return chosen;
     }
     checkWritable (formats, chosen, output, input);
@@ -272,6 +258,11 @@ OutputFormat chooseOutputFormat (juce::AudioFormatManager& formats, const juce::
     {
         chosen.description = in.description;
         chosen.channelMask = in.channelMask;
+        if (input.usesFloatingPointData && input.bitsPerSample == 64)
+        {
+            chosen.doubleWav = true;
+            chosen.bitsPerSample = 64;
+        }
     }
     return chosen;
 }
@@ -326,7 +317,13 @@ std::unique_ptr<juce::AudioFormatWriter> createWriter (const OutputFormat& forma
         return std::make_unique<DiscardingWriter> (sampleRate, channels);
     std::unique_ptr<juce::OutputStream> stream = file.releaseStream();
     if (format.floatAifc)
-        return std::make_unique<AifcFloatWriter> (stream.release(), sampleRate, channels, frames);
+        return std::make_unique<FloatFileWriter> (stream.release(), "AIFC file", sampleRate, channels,
+                                                  format.bitsPerSample, false,
+                                                  aifcFloatHeader (sampleRate, channels, frames, format.bitsPerSample));
+    if (format.doubleWav)
+        return std::make_unique<FloatFileWriter> (
+            stream.release(), format.format->getFormatName(), sampleRate, channels, 64, true,
+            doubleWavHeader (sampleRate, channels, frames, format.description, format.channelMask));
     SizedHeaderStream* sized = nullptr;
     if (const auto container = sizedContainer (format))
     {

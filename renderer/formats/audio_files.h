@@ -27,7 +27,8 @@ struct OutputFormat
     juce::AudioFormat* format = nullptr;
     int bitsPerSample = 0;
     bool aifc = false;                 // OUT named .aifc: AIFF written as AIFC
-    bool floatAifc = false;            // and IN is float: AIFC with fl32 samples
+    bool floatAifc = false;            // and IN is float: AIFC with fl32 or fl64 samples
+    bool doubleWav = false;            // IN has 64-bit floats and OUT is WAV, which keeps them
     bool discard = false;              // OUT is the null device: nothing is encoded, at any rate
     juce::StringPairArray description; // what OUT keeps of IN's description (WAV to WAV)
     juce::int64 channelMask = -1;

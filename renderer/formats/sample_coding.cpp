@@ -35,6 +35,7 @@ juce::String sampleCodingText (int bits, bool floatingPoint)
 
 SampleWriter::SampleWriter (juce::AudioFormatWriter& target, int channels, int blockSize)
     : writer (target)
+    , doubles (dynamic_cast<FloatFileWriter*> (&target))
     , integers (target.isFloatingPoint() ? 0 : (size_t) channels, std::vector<int> ((size_t) blockSize))
     , pointers ((size_t) channels + 1, nullptr)
 {

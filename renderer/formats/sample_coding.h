@@ -1,5 +1,7 @@
 #pragma once
 
+#include "float_file_writer.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <vector>
@@ -19,8 +21,14 @@ public:
     // Returns false when the writer fails.
     bool write (const float* const* channels, int numSamples);
 
+    // Whether the file keeps samples computed in double precision (64-bit floats), and
+    // writing them there.
+    bool keepsDoubles() const { return doubles != nullptr && doubles->keepsDoubles(); }
+    bool write (const double* const* channels, int numSamples) { return doubles->writeDoubles (channels, numSamples); }
+
 private:
     juce::AudioFormatWriter& writer;
+    FloatFileWriter* doubles; // the writer, where it is the renderer's own
     std::vector<std::vector<int>> integers;
     std::vector<const int*> pointers; // one per channel and a null after them
 };

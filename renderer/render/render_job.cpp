@@ -131,6 +131,14 @@ namespace
             notes.add ("IN " + opened.input.note);
         if (opened.sideChain.note.isNotEmpty())
             notes.add ("SC " + opened.sideChain.note);
+        // Single precision cannot hold what a 64-bit float file holds.
+        for (const auto* file : { &opened.input, &opened.sideChain })
+            if (! opened.playback.doublePrecision && file->reader != nullptr && file->reader->usesFloatingPointData
+                && file->reader->bitsPerSample == 64)
+                notes.add ((file == &opened.input ? "IN" : "SC")
+                           + juce::String (" has 64-bit floating-point samples, "
+                                           "rounded to 32-bit ones for processing "
+                                           "in single precision (--double keeps them)"));
         return notes;
     }
 

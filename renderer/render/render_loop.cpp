@@ -1,5 +1,6 @@
 #include "render_loop.h"
 
+#include "double_float_reader.h"
 #include "render_error.h"
 #include "sample_coding.h"
 
@@ -11,8 +12,8 @@ namespace Quill::Render
 {
 namespace
 {
-    // The block goes through the processor in single or double precision; the files and
-    // the meters always see the float samples.
+    // The block goes through the processor in single or double precision; the meters always
+    // see the float samples. In double precision `wide` holds the inputs as read.
     void process (juce::AudioProcessor& processor, juce::AudioBuffer<float>& block, juce::AudioBuffer<double>& wide,
                   int numSamples, int outputChannels)
     {
@@ -25,12 +26,42 @@ namespace
             return;
         }
 
-        for (int c = 0; c < channels; ++c)
-            std::copy_n (block.getReadPointer (c), numSamples, wide.getWritePointer (c));
         juce::AudioBuffer<double> view (wide.getArrayOfWritePointers(), channels, numSamples);
         processor.processBlock (view, midi);
         for (int c = 0; c < outputChannels; ++c)
-            std::copy_n (wide.getReadPointer (c), numSamples, block.getWritePointer (c));
+            std::transform (wide.getReadPointer (c), wide.getReadPointer (c) + numSamples, block.getWritePointer (c),
+                            [] (double sample) { return (float) sample; });
+    }
+
+    // For a render in double precision: channels [first, first + reader's channels) of the
+    // wide block, at full precision where the file holds 64-bit floats, and the float block
+    // in step for the meters.
+    void readWide (juce::AudioFormatReader& reader, juce::AudioBuffer<float>& block, juce::AudioBuffer<double>& wide,
+                   int first, juce::int64 position, int numSamples)
+    {
+        const int channels = (int) reader.numChannels;
+        auto* doubles = dynamic_cast<DoubleFloatReader*> (&reader);
+        if (doubles == nullptr)
+        {
+            readInto (reader, block, first, position, numSamples);
+            for (int c = first; c < first + channels; ++c)
+                std::copy_n (block.getReadPointer (c), numSamples, wide.getWritePointer (c));
+            return;
+        }
+        if (! doubles->readDoubles (wide.getArrayOfWritePointers() + first, position, numSamples))
+            throw RenderFailure ("cannot read the audio at sample " + std::to_string (position));
+        for (int c = first; c < first + channels; ++c)
+            std::transform (wide.getReadPointer (c), wide.getReadPointer (c) + numSamples, block.getWritePointer (c),
+                            [] (double sample) { return (float) sample; });
+    }
+
+    void readBlock (juce::AudioFormatReader& reader, juce::AudioBuffer<float>& block, juce::AudioBuffer<double>& wide,
+                    int first, juce::int64 position, int numSamples)
+    {
+        if (wide.getNumChannels() > 0)
+            readWide (reader, block, wide, first, position, numSamples);
+        else
+            readInto (reader, block, first, position, numSamples);
     }
 
     // The gain-reduction meter reads 0 while the compressor is switched off: no reading,
@@ -94,12 +125,12 @@ void renderStream (BaseProcessor& processor, const PlaybackFormat& format, Rende
             throw Interrupted();
         const int n = (int) std::min<juce::int64> (format.blockSize, length - position);
 
-        readInto (streams.input, block, 0, position, n);
+        readBlock (streams.input, block, wide, 0, position, n);
         if (streams.input.usesFloatingPointData)
             refuseNonFinite (block, 0, format.mainChannels, position, n, format.sampleRate, "IN");
         if (streams.sideChain != nullptr)
         {
-            readInto (*streams.sideChain, block, format.mainChannels, position, n);
+            readBlock (*streams.sideChain, block, wide, format.mainChannels, position, n);
             if (streams.sideChain->usesFloatingPointData)
                 refuseNonFinite (block, format.mainChannels, format.sideChainChannels, position, n, format.sampleRate,
                                  "SC");
@@ -112,7 +143,10 @@ void renderStream (BaseProcessor& processor, const PlaybackFormat& format, Rende
                                  gainFromMeter (processor.dsp->getHostMeterValue (0)));
         meters.outputLoudness.add (block.getArrayOfReadPointers(), n);
 
-        if (! output.write (block.getArrayOfReadPointers(), n))
+        const bool written = wide.getNumChannels() > 0 && output.keepsDoubles()
+            ? output.write (wide.getArrayOfReadPointers(), n)
+            : output.write (block.getArrayOfReadPointers(), n);
+        if (! written)
             throw RenderFailure ("cannot write the output file (disk full?)");
         position += n;
         progress.update (position);

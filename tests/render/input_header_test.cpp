@@ -295,7 +295,8 @@ TEST (UnusualHeader, EverySampleRendered)
           "IN streamed: the data chunk's size is 0x7FFFF000" },
         { "sox's AIFF in a pipe", patched (soxAiff, find (soxAiff, "SSND") + 4, be (0x7f000008, 4)),
           "IN streamed: the SSND chunk's size is 0x7F000008" },
-        // Read through 32-bit floats, which hold these samples exactly; the summary says so.
+        // 64-bit floats, rounded to 32-bit ones without --double (which hold these samples
+        // exactly); the summary says so.
         { "64-bit float WAV", riff ({ chunk ("fmt ", wavFmt (3, 2, 48000, 64)), chunk ("data", doublesLe) }),
           "IN has 64-bit floating-point samples, rounded to 32-bit ones" },
         { "AIFC fl64",

@@ -1,3 +1,6 @@
+#include "corvane_processor.h"
+#include "header_bytes.h"
+#include "host_session.h"
 #include "test_audio_files.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -157,6 +160,131 @@ TEST (RenderEndToEnd, DoublePrecisionMatchesSinglePrecision)
         for (int i = 0; i < single.samples.getNumSamples(); ++i)
             largest = std::max (largest, std::abs (single.samples.getSample (c, i) - twice.samples.getSample (c, i)));
     EXPECT_LT (largest, 1.0e-6f);
+}
+
+namespace
+{
+// Samples whose low bits lie below float precision: a tone and a ripple of 1e-10.
+std::vector<double> fineSamples (int frames, int channels)
+{
+    std::vector<double> samples;
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            samples.push_back (0.5 * std::sin (0.06 * i + c) + 1.0e-10 * ((i * 7 + c) % 11 - 5));
+    return samples;
+}
+
+RenderTest::Raw::Bytes doublesLe (const std::vector<double>& samples)
+{
+    RenderTest::Raw::Bytes bytes;
+    for (const double value : samples)
+    {
+        juce::uint64 bits = 0;
+        std::memcpy (&bits, &value, 8);
+        bytes.append (RenderTest::Raw::le (bits, 8).getData(), 8);
+    }
+    return bytes;
+}
+
+// A 64-bit float WAV's or AIFC's samples, read from its bytes: after "data", or after
+// "SSND" with its offset and block size (big-endian).
+std::vector<double> readDoubles (const juce::File& file, size_t count)
+{
+    juce::MemoryBlock bytes;
+    file.loadFileAsData (bytes);
+    const bool aifc = file.hasFileExtension ("aifc");
+    const auto start = RenderTest::Raw::find (bytes, aifc ? "SSND" : "data") + (aifc ? 16 : 8);
+    std::vector<double> samples;
+    for (size_t i = 0; i < count && start + 8 * (i + 1) <= bytes.getSize(); ++i)
+    {
+        juce::uint64 bits = 0;
+        std::memcpy (&bits, bytes.begin() + start + 8 * i, 8);
+        bits = aifc ? juce::ByteOrder::swapIfLittleEndian (bits) : juce::ByteOrder::swapIfBigEndian (bits);
+        double value = 0.0;
+        std::memcpy (&value, &bits, 8);
+        samples.push_back (value);
+    }
+    return samples;
+}
+
+// The processor run directly in double precision on the samples, as the renderer's loop
+// runs it: blocks of 512 after what a host does first.
+std::vector<double> processedInDouble (const std::vector<double>& interleaved, int channels)
+{
+    Quill::CorvaneProcessor processor;
+    const Quill::Render::PlaybackFormat format { 48000.0, 512, channels, 0, true };
+    std::vector<Quill::Render::ParameterSetting> settings;
+    for (int i = 0; i + 1 < fourToOneAbove30.size(); i += 2)
+        settings.push_back ({ fourToOneAbove30[i + 1].upToFirstOccurrenceOf ("=", false, false),
+                              fourToOneAbove30[i + 1].fromFirstOccurrenceOf ("=", false, false) });
+    Quill::Render::prepareAsHost (processor, format, {}, settings);
+
+    const int frames = (int) interleaved.size() / channels;
+    std::vector<double> out (interleaved.size());
+    juce::AudioBuffer<double> block (channels, format.blockSize);
+    juce::MidiBuffer midi;
+    for (int start = 0; start < frames; start += format.blockSize)
+    {
+        const int n = std::min (format.blockSize, frames - start);
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < n; ++i)
+                block.setSample (c, i, interleaved[(size_t) ((start + i) * channels + c)]);
+        juce::AudioBuffer<double> view (block.getArrayOfWritePointers(), channels, n);
+        processor.processBlock (view, midi);
+        for (int c = 0; c < channels; ++c)
+            for (int i = 0; i < n; ++i)
+                out[(size_t) ((start + i) * channels + c)] = block.getSample (c, i);
+    }
+    return out;
+}
+} // namespace
+
+// A 64-bit float input reaches the processor whole with --double, and its render is
+// written as 64-bit floats into a WAV and an AIFC; without --double the processor sees
+// floats, and the summary says so.
+TEST (RenderEndToEnd, SixtyFourBitFloatsStayWholeInDoublePrecision)
+{
+    constexpr int frames = 4000, channels = 2;
+    const auto samples = fineSamples (frames, channels);
+    const auto expected = processedInDouble (samples, channels);
+    TempFolder dir;
+    RenderTest::Raw::write (
+        dir / "in.wav",
+        RenderTest::Raw::riff ({ RenderTest::Raw::chunk ("fmt ", RenderTest::Raw::wavFmt (3, channels, 48000, 64)),
+                                 RenderTest::Raw::chunk ("data", doublesLe (samples)) }));
+
+    for (const char* name : { "out.wav", "out.aifc" })
+    {
+        std::vector<double> rendered[2]; // in single, in double precision
+        for (const bool useDouble : { false, true })
+        {
+            auto command =
+                args ({ (dir / "in.wav").getFullPathName(), (dir / name).getFullPathName() }, fourToOneAbove30);
+            if (useDouble)
+                command.add ("--double");
+            const auto run = runRenderer (command, false);
+            ASSERT_EQ (run.exitCode, 0) << run.output;
+            EXPECT_TRUE (run.output.contains (juce::String ("64-bit float ")
+                                              + (juce::String (name).endsWith ("wav") ? "WAV" : "AIFC")))
+                << name << ": " << run.output;
+            EXPECT_EQ (run.output.contains ("IN has 64-bit floating-point samples, rounded to 32-bit ones"),
+                       ! useDouble)
+                << name << ": " << run.output;
+            rendered[useDouble] = readDoubles (dir / name, samples.size());
+            ASSERT_EQ (rendered[useDouble].size(), samples.size()) << name;
+        }
+
+        int belowFloat = 0, differ = 0;
+        for (size_t i = 0; i < samples.size(); ++i)
+        {
+            ASSERT_EQ (rendered[1][i], expected[i]) << name << ", sample " << i;
+            ASSERT_EQ ((double) (float) rendered[0][i], rendered[0][i]) << name << ", sample " << i;
+            belowFloat += (double) (float) rendered[1][i] != rendered[1][i] ? 1 : 0;
+            differ += rendered[0][i] != rendered[1][i] ? 1 : 0;
+        }
+        EXPECT_GT (belowFloat, frames) << name;
+        EXPECT_GT (differ, frames) << name;
+    }
 }
 
 TEST (RenderEndToEnd, ListsProgramsAndParameters)

@@ -1,5 +1,7 @@
 #include "test_audio_files.h"
 
+#include "audio_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -61,6 +63,14 @@ AudioFile readAudio (const juce::File& file)
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
     std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file.createInputStream()));
+    if (reader == nullptr) // 64-bit floats, which only the renderer's reader reads
+        try
+        {
+            reader = Quill::Render::openAudioFile (file, "test").reader;
+        }
+        catch (const std::exception&)
+        {
+        }
     AudioFile audio;
     if (reader == nullptr)
         return audio;
