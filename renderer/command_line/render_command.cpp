@@ -5,6 +5,7 @@
 #include "json_summary.h"
 #include "listings.h"
 #include "render_error.h"
+#include "working_folder.h"
 
 namespace Quill::Render
 {
@@ -54,7 +55,7 @@ namespace
         {
             printSummary (out, *result.report);
             if (options.plot != juce::File())
-                out << "Plot: " << options.plot.getFullPathName() << "\n";
+                out << "Plot: " << shownPath (options.plot.getFullPathName()) << "\n";
         }
         return result.status;
     }
@@ -81,7 +82,7 @@ int runCommandLine (const std::vector<std::string>& args, std::ostream& out, std
 {
     const auto fail = [&err] (const std::exception& e, int status)
     {
-        err << "corvane-render: " << e.what() << "\n";
+        err << "corvane-render: " << shownPath (juce::String::fromUTF8 (e.what())) << "\n";
         return status;
     };
     try

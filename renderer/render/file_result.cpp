@@ -1,6 +1,7 @@
 #include "file_result.h"
 
 #include "render_error.h"
+#include "working_folder.h"
 
 namespace Quill::Render
 {
@@ -13,7 +14,7 @@ FileResult renderCaught (const RenderOptions& options, RenderListener& listener,
     const auto fail = [&result] (const std::exception& e, int status)
     {
         result.status = status;
-        result.error = juce::String::fromUTF8 (e.what());
+        result.error = shownPath (juce::String::fromUTF8 (e.what()));
     };
     try
     {

@@ -1,6 +1,7 @@
 #include "json_summary.h"
 
 #include "product_info.h"
+#include "working_folder.h"
 
 #include <cmath>
 
@@ -61,7 +62,8 @@ namespace
         o.setProperty ("seconds", number (r.audioSeconds, 6));
         o.setProperty ("program", r.program);
         o.setProperty ("changedParameters", r.changedParameters);
-        o.setProperty ("sideChain", sideChain != juce::File() ? juce::var (sideChain.getFullPathName()) : juce::var());
+        o.setProperty ("sideChain",
+                       sideChain != juce::File() ? juce::var (shownPath (sideChain.getFullPathName())) : juce::var());
         o.setProperty ("input", levels (l.inputPeak, l.inputRms, r.inputLoudness));
         o.setProperty ("output", levels (l.outputPeak, l.outputRms, r.outputLoudness));
         Object reduction = new juce::DynamicObject();
@@ -75,7 +77,7 @@ namespace
     // File() stands for standard input or output, given as "-".
     juce::String pathText (const juce::File& file)
     {
-        return file == juce::File() ? juce::String ("-") : file.getFullPathName();
+        return file == juce::File() ? juce::String ("-") : shownPath (file.getFullPathName());
     }
 
     juce::var fileObject (const FileResult& result)

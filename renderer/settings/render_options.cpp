@@ -1,26 +1,15 @@
 #include "render_options.h"
 
-#include "command_line.h"
 #include "render_error.h"
+#include "working_folder.h"
 
 namespace Quill::Render
 {
 namespace
 {
-    juce::String escapedBytes (const std::string& bytes);
-
-    // A relative path is taken from the working folder, which must then have a name JUCE
-    // can hold: it names files in UTF-8, and any other name would become another folder.
     juce::File fileArgument (const juce::String& path)
     {
-        if (juce::File::isAbsolutePath (path))
-            return juce::File (path);
-        const auto folder = workingFolderBytes();
-        if (! juce::CharPointer_UTF8::isValidString (folder.c_str(), (int) folder.size()))
-            throw BadInput (("the working folder's name is not UTF-8 text: " + escapedBytes (folder) + " (give \""
-                             + path + "\" as an absolute path, or work from another folder)")
-                                .toStdString());
-        return juce::File (juce::String::fromUTF8 (folder.c_str(), (int) folder.size())).getChildFile (path);
+        return juce::File::isAbsolutePath (path) ? juce::File (path) : relativeFile (path);
     }
 
     // A file's path as typed: an empty one would name the working folder, and a separator
@@ -85,19 +74,6 @@ namespace
         if (positional.size() > 2)
             throw BadInput (
                 ("unexpected argument \"" + positional[2] + "\" (several inputs need -o DIR)").toStdString());
-    }
-
-    // The bytes for a message: printable ASCII as it is, every other byte as \xHH.
-    juce::String escapedBytes (const std::string& bytes)
-    {
-        juce::String text;
-        for (const char c : bytes)
-        {
-            const auto byte = static_cast<unsigned char> (c);
-            text << (byte >= 0x20 && byte < 0x7f ? juce::String::charToString ((juce::juce_wchar) byte)
-                                                 : "\\x" + juce::String::toHexString ((int) byte).paddedLeft ('0', 2));
-        }
-        return text;
     }
 } // namespace
 

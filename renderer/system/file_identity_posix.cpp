@@ -1,5 +1,7 @@
 #include "file_identity.h"
 
+#include "working_folder.h"
+
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -39,7 +41,11 @@ FileIdentity identifyFile (const juce::File& file)
     auto canonical = std::filesystem::weakly_canonical (utf8, error);
     if (error)
         canonical = std::filesystem::path (utf8).lexically_normal();
-    auto text = juce::String::fromUTF8 (canonical.string().c_str());
+    // Bytes that are not UTF-8 (a folder's name) are kept apart by their escapes.
+    const auto bytes = canonical.string();
+    auto text = juce::CharPointer_UTF8::isValidString (bytes.c_str(), (int) bytes.size())
+        ? juce::String::fromUTF8 (bytes.c_str())
+        : escapedBytes (bytes);
     if (folderIgnoresCase (canonical.parent_path()))
         text = text.toLowerCase();
     return { false, 0, 0, text };

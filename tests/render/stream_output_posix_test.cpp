@@ -221,24 +221,46 @@ TEST (StreamOutput, NullDeviceAtAnyRate)
     EXPECT_TRUE ((dir / "nothing").isSymbolicLink());
 }
 
-// In a working folder whose name is not UTF-8, a relative path would name another file:
-// it is refused with status 2 and the name escaped, nothing written; absolute paths work.
+// Paths are bytes: in a working folder whose name is not UTF-8, relative paths name the
+// files the shell names (also upwards, and a batch's DIR), and the JSON and the messages
+// show the folder's name escaped.
 TEST (StreamOutput, WorkingFolderThatIsNotUtf8)
 {
     TempFolder dir;
     ASSERT_EQ (inShell (dir,
                         "mkdir \"$(printf 'take\\377')\" && cd take* && sox -n -r 48000 -c 1 -b 16 in.wav synth "
-                        "100s sine 440 && echo made"),
+                        "100s sine 440 && sox -n -r 48000 -c 1 -b 16 ../top.wav synth 50s sine 440 && echo made"),
                "made");
-    const auto relative = inShell (dir, "cd take* && $R in.wav out.wav 2>&1; echo $?; ls");
-    EXPECT_TRUE (relative.startsWith ("corvane-render: the working folder's name is not UTF-8 text: "
-                                      + dir.folder.getFullPathName()
-                                      + "/take\\xff (give \"in.wav\" as an absolute path"))
-        << relative;
-    EXPECT_TRUE (relative.endsWith ("\n2\nin.wav")) << relative;
+    const auto shown = dir.folder.getFullPathName() + "/take\\xff/";
+    const struct
+    {
+        const char* command;
+        std::vector<std::pair<juce::String, juce::String>> files; // input and output as the JSON shows them
+    } cases[] = {
+        { "$R in.wav out.wav --json", { { shown + "in.wav", shown + "out.wav" } } },
+        { "$R ./in.wav ../up.wav --json", { { shown + "in.wav", dir.folder.getFullPathName() + "/up.wav" } } },
+        { "$R in.wav ../top.wav -o outdir --json",
+          { { shown + "in.wav", shown + "outdir/in.wav" },
+            { dir.folder.getFullPathName() + "/top.wav", shown + "outdir/top.wav" } } },
+    };
+    for (const auto& c : cases)
+    {
+        const auto json = parseJson (inShell (dir, juce::String ("cd take* && ") + c.command + " 2>/dev/null"));
+        EXPECT_EQ ((int) json["exitStatus"], 0) << c.command;
+        for (size_t f = 0; f < c.files.size(); ++f)
+        {
+            EXPECT_EQ (json["files"][(int) f]["inputFile"].toString(), c.files[f].first) << c.command;
+            EXPECT_EQ (json["files"][(int) f]["outputFile"].toString(), c.files[f].second) << c.command;
+        }
+    }
+    // Exactly those files, with every frame; nothing named after a mangled folder.
     EXPECT_EQ (inShell (dir,
-                        "top=\"$(pwd)\" && sox -n -r 48000 -c 1 -b 16 top.wav synth 100s sine 440 && cd take* && "
-                        "$R \"$top/top.wav\" \"$top/out.wav\" >/dev/null 2>&1; echo $?"),
-               "0");
-    EXPECT_TRUE ((dir / "out.wav").existsAsFile());
+                        "export LC_ALL=C && ls -A -b . take* take*/outdir && cd take* && "
+                        "soxi -s out.wav outdir/in.wav outdir/top.wav ../up.wav"),
+               ".:\ntake\\377\ntop.wav\nup.wav\n\ntake\\377:\nin.wav\nout.wav\noutdir\n\ntake\\377/outdir:\nin.wav\n"
+               "top.wav\n100\n100\n50\n100");
+
+    const auto missing = inShell (dir, "cd take* && $R missing.wav x.wav 2>&1; echo $?; ls");
+    EXPECT_EQ (missing, "corvane-render: IN: no such file: " + shown + "missing.wav\n2\nin.wav\nout.wav\noutdir")
+        << missing;
 }
