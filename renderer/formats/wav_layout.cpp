@@ -2,6 +2,7 @@
 
 #include "stream_layout.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace Quill::Render
@@ -262,7 +263,11 @@ juce::MemoryBlock wavDescriptionChunks (juce::InputStream& in, const StreamLayou
         position = body + length + (length & 1);
     }
 
-    auto plain = plainWavHeader (layout, 0); // RIFF, fmt, an empty data chunk
+    // RIFF, fmt, an empty data chunk; JUCE's reader stops at 32-bit floats, and the fmt
+    // only lets it read the chunks.
+    auto readable = layout;
+    readable.bitsPerSample = std::min (readable.bitsPerSample, 32);
+    auto plain = plainWavHeader (readable, 0);
     juce::MemoryOutputStream out;
     out.write (plain.getData(), plain.getSize() - 8);
     out << chunks.getMemoryBlock();

@@ -20,7 +20,7 @@ namespace
     struct MadeUpNames
     {
         std::mutex lock;
-        std::map<int, juce::String> byLevel;         // levels up -> the name made up
+        std::map<int, juce::String> byLevel;                      // levels up -> the name made up
         std::vector<std::pair<juce::String, juce::String>> shown; // made up -> shown
     };
 

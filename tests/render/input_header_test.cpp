@@ -406,7 +406,7 @@ TEST (LengthCheck, AtMostTwiceTheFramesHeldIsCutShort)
 
 // What describes the audio and its place in time stays with it, WAV to WAV: the broadcast
 // time reference, the title, a cue point; an extensible input's speakers; and a float WAV
-// is written with the extensible fmt and the fact chunk readers expect.
+// is written with the extensible fmt and the fact chunk readers expect, 64-bit floats too.
 TEST (UnusualHeader, DescriptionKept)
 {
     TempFolder dir;
@@ -427,9 +427,19 @@ TEST (UnusualHeader, DescriptionKept)
     write (dir / "extensible.wav",
            riff ({ chunk ("fmt ", extensibleFmt (2, 16, 1)), chunk ("data", samples16 (300, 2, false)) }));
     writeAudio (dir / "float.wav", known16 (300, 2), 48000.0, 32);
+    // 64-bit floats with the same broadcast chunk, written by the renderer's own writer.
+    Bytes described, doubles;
+    (dir / "described.wav").loadFileAsData (described);
+    const auto bext = find (described, "bext");
+    const Bytes bextBody (described.begin() + bext + 8,
+                          juce::ByteOrder::littleEndianInt (described.begin() + bext + 4));
+    for (int i = 0; i < 600; ++i)
+        doubles.append (le (0x3fd0000000000000 + (juce::uint64) i, 8).getData(), 8); // 0.25 and a little more
+    write (dir / "double.wav",
+           riff ({ chunk ("fmt ", wavFmt (3, 2, 48000, 64)), chunk ("bext", bextBody), chunk ("data", doubles) }));
 
     (dir / "out").createDirectory();
-    for (const char* name : { "described.wav", "extensible.wav", "float.wav" })
+    for (const char* name : { "described.wav", "extensible.wav", "float.wav", "double.wav" })
         ASSERT_EQ (
             runRenderer ({ (dir / name).getFullPathName(), (dir / "out").getChildFile (name).getFullPathName() }, true)
                 .exitCode,
@@ -452,4 +462,14 @@ TEST (UnusualHeader, DescriptionKept)
     EXPECT_EQ (juce::ByteOrder::littleEndianInt (extensible.begin() + fmt + 28), 3u) << "front left and right";
     EXPECT_EQ (juce::ByteOrder::littleEndianShort (floating.begin() + find (floating, "fmt ") + 8), 0xfffe);
     EXPECT_EQ (juce::ByteOrder::littleEndianInt (floating.begin() + find (floating, "fact") + 8), 300u);
+
+    Bytes wide;
+    (dir / "out/double.wav").loadFileAsData (wide);
+    const auto wideFmt = find (wide, "fmt ");
+    EXPECT_EQ (juce::ByteOrder::littleEndianShort (wide.begin() + wideFmt + 8), 0xfffe);
+    EXPECT_EQ (juce::ByteOrder::littleEndianShort (wide.begin() + wideFmt + 22), 64) << "bits";
+    EXPECT_EQ (juce::ByteOrder::littleEndianInt (wide.begin() + find (wide, "fact") + 8), 300u);
+    const auto wideBext = find (wide, "bext");
+    ASSERT_LT (wideBext + 8 + bextBody.getSize(), wide.getSize());
+    EXPECT_EQ (Bytes (wide.begin() + wideBext + 8, bextBody.getSize()), bextBody) << "the time reference and the rest";
 }
