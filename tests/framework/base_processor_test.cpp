@@ -122,6 +122,24 @@ TEST_F (BaseProcessorTest, ChoiceParametersDeliverTheirIndex)
     EXPECT_THAT (dsp().changes, ElementsAre (Pair (1, 1.0f)));
 }
 
+// Blocks skip the values that did not move: one that moves after steady blocks, of
+// either kind, still reaches the DSP at the next block.
+TEST_F (BaseProcessorTest, EveryKindMovedAfterSteadyBlocksIsForwarded)
+{
+    prepare();
+    runBlock();
+    runBlock();
+    const std::pair<int, float> moves[] = { { 1, 2.0f }, { 0, 0.25f }, { 1, 0.0f }, { 3, 0.0f }, { 0, 0.5f } };
+    for (const auto& [index, plain] : moves)
+    {
+        dsp().changes.clear();
+        setRaw (index, plain);
+        runBlock();
+        runBlock();
+        EXPECT_THAT (dsp().changes, ElementsAre (Pair (index, plain)));
+    }
+}
+
 TEST_F (BaseProcessorTest, FormatChangesForceAFullUpdateInIndexOrder)
 {
     prepare (48000.0, 64);
