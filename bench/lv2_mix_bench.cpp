@@ -14,9 +14,10 @@
 //
 //   lv2_mix_bench [--seconds S] [--rounds R] [--tracks N] [--block N]...
 //
-// The plug-ins come from LV2_PATH (or lilv's default search path) and from the bundles
-// named by CORVANE_LV2_BUNDLE and COPY_THROUGH_LV2_BUNDLE, by default the ones this build
-// makes.
+// The plug-ins come from LV2_PATH (or, without it, the system's LV2 folders, not ~/.lv2,
+// where an installed copy of this plug-in would run instead of the build's) and from the
+// bundles named by CORVANE_LV2_BUNDLE and COPY_THROUGH_LV2_BUNDLE, by default the ones
+// this build makes.
 
 #include "lv2_peers.h"
 #include "lv2_session.h"
