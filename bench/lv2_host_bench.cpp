@@ -7,10 +7,11 @@
 //
 //   lv2_host_bench [--seconds S] [--rounds R] [--block N] [--only NAME]
 //
-// The plug-ins come from LV2_PATH (or lilv's default search path) and from the bundles
-// named by CORVANE_LV2_BUNDLE and COPY_THROUGH_LV2_BUNDLE, by default the ones this build
-// makes. With --only, one plug-in runs once: under callgrind, instructions are collected
-// only while it processes (run callgrind with --collect-atstart=no).
+// The plug-ins come from LV2_PATH (or, without it, the system's LV2 folders, not ~/.lv2,
+// where an installed copy of this plug-in would run instead of the build's) and from the
+// bundles named by CORVANE_LV2_BUNDLE and COPY_THROUGH_LV2_BUNDLE, by default the ones
+// this build makes. With --only, one plug-in runs once: under callgrind, instructions are
+// collected only while it processes (run callgrind with --collect-atstart=no).
 
 #include "lv2_peers.h"
 #include "lv2_session.h"

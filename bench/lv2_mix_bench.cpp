@@ -7,17 +7,22 @@
 // that a busy moment of the machine falls on all. Prints, per block size and compressor,
 // the median cost per instance per block, its ratio to darc's and the share of one core
 // the whole mix takes; then the memory each instance adds to the resident set (the
-// plug-ins' own, without the host's buffers; no editor is opened).
+// plug-ins' own, without the host's buffers; no editor is opened), each compressor's
+// measured at each block size in a child process forked before any session ran: in this
+// process, memory that earlier sessions freed would be taken again and the figures would
+// shrink, even below zero.
 //
 //   lv2_mix_bench [--seconds S] [--rounds R] [--tracks N] [--block N]...
 //
-// The plug-ins come from LV2_PATH (or lilv's default search path) and from the bundles
-// named by CORVANE_LV2_BUNDLE and COPY_THROUGH_LV2_BUNDLE, by default the ones this build
-// makes.
+// The plug-ins come from LV2_PATH (or, without it, the system's LV2 folders, not ~/.lv2,
+// where an installed copy of this plug-in would run instead of the build's) and from the
+// bundles named by CORVANE_LV2_BUNDLE and COPY_THROUGH_LV2_BUNDLE, by default the ones
+// this build makes.
 
 #include "lv2_peers.h"
 #include "lv2_session.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -154,6 +159,41 @@ private:
     std::vector<std::unique_ptr<bench::Lv2Instance>> instances;
 };
 
+// What one compressor's instances add to the resident set at one block size.
+struct Memory
+{
+    double first = 0, further = 0;
+    bool ok = false;
+};
+
+// The mix made, and a few blocks run, in a child forked from this still untouched process;
+// the child reports its figures through a pipe.
+Memory measureMemory (const bench::Lv2Family& family, int block, const std::vector<Track>& tracks)
+{
+    int fds[2];
+    if (pipe (fds) != 0)
+        return {};
+    std::fflush (nullptr); // nothing buffered is written twice
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close (fds[0]);
+        const Signals signals ((size_t) (4 * block), tracks.back().offset);
+        bench::Lv2Host host (block);
+        const Mix mix (host, family, tracks, signals);
+        const Memory memory { mix.first, mix.further, mix.ok() };
+        const bool written = write (fds[1], &memory, sizeof memory) == (ssize_t) sizeof memory;
+        _exit (written ? 0 : 1); // no need to take the mix apart
+    }
+    close (fds[1]);
+    Memory memory;
+    const bool read = child > 0 && ::read (fds[0], &memory, sizeof memory) == (ssize_t) sizeof memory;
+    close (fds[0]);
+    if (child > 0)
+        waitpid (child, nullptr, 0);
+    return read ? memory : Memory {};
+}
+
 Options readOptions (int argc, char** argv)
 {
     Options options;
@@ -194,12 +234,14 @@ void printTimes (const std::vector<std::unique_ptr<Mix>>& mixes, int block, cons
     }
 }
 
-void printMemory (const std::vector<std::unique_ptr<Mix>>& mixes, int block)
+void printMemory (const std::vector<bench::Lv2Family>& families, const std::vector<Memory>& memory, int block)
 {
     std::printf ("\nresident memory at %d-frame blocks\n%-14s %26s %22s\n", block, "compressor",
                  "first instance, library KiB", "each further one KiB");
-    for (const auto& mix : mixes)
-        std::printf ("%-14s %26.0f %22.1f\n", mix->name.c_str(), mix->first / 1024.0, mix->further / 1024.0);
+    for (size_t i = 0; i < families.size(); ++i)
+        if (memory[i].ok)
+            std::printf ("%-14s %26.0f %22.1f\n", families[i].name.c_str(), memory[i].first / 1024.0,
+                         memory[i].further / 1024.0);
 }
 } // namespace
 
@@ -218,13 +260,23 @@ int main (int argc, char** argv)
                  options.tracks, stereo, options.tracks - stereo, keyed, sampleRate / 1000, options.seconds,
                  options.rounds);
 
+    const std::vector<bench::Lv2Family> families = bench::compressorFamilies();
+    std::vector<std::vector<Memory>> memory; // by block size, then family
     for (int block : options.blocks)
     {
+        memory.emplace_back();
+        for (const bench::Lv2Family& family : families)
+            memory.back().push_back (measureMemory (family, block, tracks));
+    }
+
+    for (size_t b = 0; b < options.blocks.size(); ++b)
+    {
+        const int block = options.blocks[b];
         const size_t frames = (size_t) (options.seconds * sampleRate) / (size_t) block * (size_t) block;
         const Signals signals (frames, tracks.back().offset);
         bench::Lv2Host host (block);
         std::vector<std::unique_ptr<Mix>> mixes;
-        for (const bench::Lv2Family& family : bench::compressorFamilies())
+        for (const bench::Lv2Family& family : families)
         {
             auto mix = std::make_unique<Mix> (host, family, tracks, signals);
             if (mix->ok())
@@ -241,7 +293,7 @@ int main (int argc, char** argv)
                 mix->times.push_back (std::chrono::duration<double> (end - start).count());
             }
         printTimes (mixes, block, options, frames);
-        printMemory (mixes, block);
+        printMemory (families, memory[b], block);
     }
     return 0;
 }

@@ -34,6 +34,10 @@ Lv2Host::Lv2Host (int blockSize)
     featureList[3] = &bounded;
     featureList[4] = &fixed;
 
+    // Without LV2_PATH, the system folders only, not the user's: with an installed copy of
+    // this plug-in there (~/.lv2), lilv runs that copy's library, whichever of the two
+    // bundles it says it keeps.
+    setenv ("LV2_PATH", "/usr/lib/lv2:/usr/local/lib/lv2", 0);
     lilv_world_load_all (world);
     const std::pair<const char*, const char*> bundles[] = { { "CORVANE_LV2_BUNDLE", CORVANE_LV2_BUNDLE },
                                                             { "COPY_THROUGH_LV2_BUNDLE", COPY_THROUGH_LV2_BUNDLE } };

@@ -116,6 +116,12 @@ public:
     // any listener hears of it: a format may tell the listeners later, on the message thread.
     std::array<juce::RangedAudioParameter*, maxParameters> parameterObjects {}; // owned by parameterState
     std::array<float, maxParameters> lastSentValues {};
+    // The same parameters by their own types, whose stored values read without a virtual
+    // call or a conversion: a block converts and compares only the values that moved since
+    // the block before (NaN until the first block, so that each is looked at once).
+    std::array<const juce::AudioParameterFloat*, maxParameters> floatParameters {};
+    std::array<const juce::AudioParameterChoice*, maxParameters> choiceParameters {};
+    std::array<float, maxParameters> lastRawValues {};
     int numParameters = 0;
     std::array<Preset, maxPrograms> presets;
     int numPrograms = 0;
@@ -149,6 +155,7 @@ private:
     void noteBlock (int numSamples, bool bypassed);
     bool formatChanged (double sampleRate, int samplesPerBlock, int ins, int outs, int mainIns) const;
     void registerParameter (int index, std::unique_ptr<juce::RangedAudioParameter> parameter, float lastSent);
+    float rawValue (size_t index) const;
     void prepareRestoredState (juce::ValueTree& restored);
     static void setAsGesture (juce::RangedAudioParameter& parameter, float value);
     void applyProgramValues (int program);

@@ -2,6 +2,8 @@
 
 #include "number_text.h"
 
+#include <limits>
+
 namespace Quill
 {
 namespace
@@ -23,7 +25,11 @@ void BaseProcessor::registerParameter (int index, std::unique_ptr<juce::RangedAu
 {
     const juce::String name = parameter->getParameterID();
     parameterState.createAndAddParameter (std::move (parameter));
-    parameterObjects[(size_t) index] = parameterState.getParameter (name);
+    auto* registered = parameterState.getParameter (name);
+    parameterObjects[(size_t) index] = registered;
+    floatParameters[(size_t) index] = dynamic_cast<const juce::AudioParameterFloat*> (registered);
+    choiceParameters[(size_t) index] = dynamic_cast<const juce::AudioParameterChoice*> (registered);
+    lastRawValues[(size_t) index] = std::numeric_limits<float>::quiet_NaN();
     lastSentValues[(size_t) index] = lastSent;
     parameterIds[(size_t) index] = name;
     ++numParameters;
@@ -86,10 +92,28 @@ void BaseProcessor::createHostMeterParameter (int meterIndex, const juce::String
     ++numHostMeters;
 }
 
+// The parameter's stored value, which its plain value is a function of: a choice's index,
+// a float's value. Any other kind is read through its normalised value.
+float BaseProcessor::rawValue (size_t index) const
+{
+    if (const auto* number = floatParameters[index])
+        return number->get();
+    if (const auto* choice = choiceParameters[index])
+        return (float) choice->getIndex();
+    return parameterObjects[index]->getValue();
+}
+
 void BaseProcessor::updateParameters()
 {
     for (int i = 0; i < numParameters; ++i)
     {
+        // Unmoved since the last block: its plain value, already measured against the
+        // value last sent, is the same.
+        const float raw = rawValue ((size_t) i);
+        if (raw == lastRawValues[(size_t) i] && ! forceParameterUpdate)
+            continue;
+        lastRawValues[(size_t) i] = raw;
+
         const auto* parameter = parameterObjects[(size_t) i];
         const float current = parameter->convertFrom0to1 (parameter->getValue());
         float& last = lastSentValues[(size_t) i];
@@ -102,14 +126,17 @@ void BaseProcessor::updateParameters()
     }
     forceParameterUpdate = false;
 
-    // Kept from their creation: a lookup by name every block cost a tree search.
+    // Kept from their creation: a lookup by name every block cost a tree search. The value
+    // and its message only, with no gesture around them: every format drops a gesture that
+    // comes from the audio thread (JUCE's LV2 wrapper all of them, its VST3 wrapper those
+    // off the message thread, our CLAP those of meters), and each cost two listener locks.
     for (int m = 0; m < numHostMeters; ++m)
         if (auto* meter = hostMeters[(size_t) m])
         {
+            const auto value = (float) dsp->getHostMeterValue (m);
+            meter->setValue (value);
             if (reportHostMeters)
-                setAsGesture (*meter, (float) dsp->getHostMeterValue (m));
-            else
-                meter->setValue ((float) dsp->getHostMeterValue (m));
+                meter->sendValueChangedMessageToListeners (value);
         }
 }
 

@@ -39,7 +39,7 @@ ParameterSnapshot programSnapshot (BaseProcessor& processor, int program)
         return snapshot;
     const auto& preset = processor.presets[(size_t) program];
     for (int k = 0; k < preset.numValues && k < snapshot.count; ++k)
-        snapshot.values[(size_t) k] = preset.values[k];
+        snapshot.values[(size_t) k] = preset.values[(size_t) k];
     return snapshot;
 }
 

@@ -15,7 +15,7 @@ void BaseProcessor::addPreset (int index, juce::String name, const float* values
     auto& preset = presets[(size_t) index];
     preset.index = index;
     preset.name = std::move (name);
-    std::copy (values, values + numValues, preset.values);
+    preset.values.assign (values, values + numValues);
     preset.numValues = numValues;
 }
 
@@ -73,8 +73,8 @@ void BaseProcessor::applyProgramValues (int program)
     {
         if (auto* parameter = parameterState.getParameter (parameterIds[(size_t) k]))
         {
-            parameter->setValue (preset.values[k]);
-            parameter->sendValueChangedMessageToListeners (preset.values[k]);
+            parameter->setValue (preset.values[(size_t) k]);
+            parameter->sendValueChangedMessageToListeners (preset.values[(size_t) k]);
         }
     }
 }

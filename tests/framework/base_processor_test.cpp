@@ -13,9 +13,9 @@ namespace
 {
 struct GestureCounter : juce::AudioProcessorParameter::Listener
 {
-    void parameterValueChanged (int, float) override {}
+    void parameterValueChanged (int, float) override { ++values; }
     void parameterGestureChanged (int, bool starting) override { ++(starting ? begins : ends); }
-    int begins = 0, ends = 0;
+    int begins = 0, ends = 0, values = 0;
 };
 
 class BaseProcessorTest : public testing::Test
@@ -122,6 +122,24 @@ TEST_F (BaseProcessorTest, ChoiceParametersDeliverTheirIndex)
     EXPECT_THAT (dsp().changes, ElementsAre (Pair (1, 1.0f)));
 }
 
+// Blocks skip the values that did not move: one that moves after steady blocks, of
+// either kind, still reaches the DSP at the next block.
+TEST_F (BaseProcessorTest, EveryKindMovedAfterSteadyBlocksIsForwarded)
+{
+    prepare();
+    runBlock();
+    runBlock();
+    const std::pair<int, float> moves[] = { { 1, 2.0f }, { 0, 0.25f }, { 1, 0.0f }, { 3, 0.0f }, { 0, 0.5f } };
+    for (const auto& [index, plain] : moves)
+    {
+        dsp().changes.clear();
+        setRaw (index, plain);
+        runBlock();
+        runBlock();
+        EXPECT_THAT (dsp().changes, ElementsAre (Pair (index, plain)));
+    }
+}
+
 TEST_F (BaseProcessorTest, FormatChangesForceAFullUpdateInIndexOrder)
 {
     prepare (48000.0, 64);
@@ -205,7 +223,8 @@ TEST_F (BaseProcessorTest, HostMeterIsPushedEveryBlock)
 
     runBlock();
     runBlock();
-    EXPECT_EQ (gestures.begins, 2) << "even when the value did not change";
+    EXPECT_EQ (gestures.values, 2) << "even when the value did not change";
+    EXPECT_EQ (gestures.begins + gestures.ends, 0) << "no format hears a gesture from the audio thread";
     EXPECT_FLOAT_EQ (meter->getValue(), 0.25f);
     dsp().hostMeter = 0.5;
     runBlock();
