@@ -126,17 +126,14 @@ void BaseProcessor::updateParameters()
     }
     forceParameterUpdate = false;
 
-    // Kept from their creation: a lookup by name every block cost a tree search. The value
-    // and its message only, with no gesture around them: every format drops a gesture that
-    // comes from the audio thread (JUCE's LV2 wrapper all of them, its VST3 wrapper those
-    // off the message thread, our CLAP those of meters), and each cost two listener locks.
+    // Kept from their creation: a lookup by name every block cost a tree search.
     for (int m = 0; m < numHostMeters; ++m)
         if (auto* meter = hostMeters[(size_t) m])
         {
-            const auto value = (float) dsp->getHostMeterValue (m);
-            meter->setValue (value);
             if (reportHostMeters)
-                meter->sendValueChangedMessageToListeners (value);
+                setAsGesture (*meter, (float) dsp->getHostMeterValue (m));
+            else
+                meter->setValue ((float) dsp->getHostMeterValue (m));
         }
 }
 

@@ -100,7 +100,8 @@ bool UndoHistory::isInputParameter (int hostIndex) const
 
 void UndoHistory::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index)
 {
-    // The parameter first: asking which thread this is takes a lock.
+    // The parameter first: the audio thread comes here for every block's host meters, and
+    // asking which thread this is takes a lock.
     if (isInputParameter (index) && juce::MessageManager::existsAndIsCurrentThread())
         beginEdit();
 }

@@ -88,12 +88,12 @@ TEST_F (ClapAudioThread, ProcessWithEventsMakesNoSystemCall)
     EXPECT_EQ (report.ended, "ran through");
 }
 
-// The processor's host meter goes out as a value message on each call of processBlock,
-// and JUCE 7.0.5's listener locks come with it: the message's, and the parameter state's
-// adapter's. Nothing else may lock or allocate. The block is split at each
+// The processor's host meter goes out as a gesture on each call of processBlock, and
+// JUCE 7.0.5's listener locks come with it: begin, value and end of the gesture, and the
+// parameter state's adapter. Nothing else may lock or allocate. The block is split at each
 // offset with events, one processBlock per part. Switched off, the processor reads no
 // meter, so the power stays on here.
-constexpr int jucesLocksPerProcessBlock = 2;
+constexpr int jucesLocksPerProcessBlock = 4;
 
 TEST_F (ClapAudioThread, BlocksTakeNoLockOrAllocationBeyondJucesOwn)
 {

@@ -8,12 +8,10 @@ namespace
 {
 using namespace Lv2Host;
 
-// What JUCE 7.0.5 takes around each steady block, on average over a processed and a
-// bypassed one: its callback lock in each, and in the processed one the listener locks of
-// the host meter's value message and of the parameter state's adapter. Any lock or
-// allocation of our own adds to these. (JUCE's LV2 wrapper also allocates when the block
-// length changes, so the blocks here keep theirs.)
-constexpr int jucesLocksPerBlock = 2;
+// What JUCE 7.0.5 takes around each steady block: the host meter's gesture, its listener
+// locks. Any lock or allocation of our own adds to these. (JUCE's LV2 wrapper also
+// allocates when the block length changes, so the blocks here keep theirs.)
+constexpr int jucesLocksPerBlock = 3;
 constexpr int jucesAllocationsPerBlock = 0;
 } // namespace
 

@@ -88,9 +88,9 @@ public:
 } // namespace
 
 // JUCE 7.0.5's own per callback: the device manager's and the player's locks, the
-// processor's callback lock, and the host meter's value message with its listener locks.
+// processor's callback lock, and the host meter's gesture with its listener locks.
 // Any lock or allocation of ours adds to these.
-constexpr int jucesLocksPerCallback = 5;
+constexpr int jucesLocksPerCallback = 7;
 constexpr int jucesAllocationsPerCallback = 0;
 
 TEST (StandaloneAudioThread, CallbackMakesNoSystemCallAndNoLockOrAllocationBeyondJucesOwn)

@@ -95,10 +95,10 @@ TEST (Vst3AudioThread, ProcessMakesNoSystemCall)
 // each block, and the host meter's notification takes JUCE's listener locks; nothing else
 // may. What they cost per steady block is counted here, so that any lock or allocation of
 // our own adds to it.
-// JUCE 7.0.5: the callback lock; the meter's value message, with the listener lock and the
-// message-thread check's mutex, and the parameter state's adapter. Two small allocations,
-// made and freed.
-constexpr int jucesLocksPerBlock = 4;
+// JUCE 7.0.5: the callback lock; begin, value and end of the meter's gesture, each with
+// the listener lock and the message-thread check's mutex, and the parameter state's
+// adapter. Two small allocations, made and freed.
+constexpr int jucesLocksPerBlock = 8;
 constexpr int jucesAllocationsPerBlock = 4;
 
 TEST (Vst3AudioThread, BlocksTakeNoLockOrAllocationBeyondJucesOwn)
