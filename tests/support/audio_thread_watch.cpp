@@ -1,5 +1,7 @@
 #include "audio_thread_watch.h"
 
+#include "system_call_fence.h"
+
 #include <atomic>
 #include <csignal>
 #include <cstddef>
@@ -11,10 +13,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
-#include <sys/prctl.h>
 #include <sys/syscall.h>
 
 namespace
@@ -171,18 +169,7 @@ namespace
         action.sa_flags = SA_SIGINFO;
         if (sigaction (SIGSYS, &action, nullptr) != 0)
             return false;
-        sock_filter filter[] = {
-            BPF_STMT (BPF_LD | BPF_W | BPF_ABS, offsetof (seccomp_data, arch)),
-            BPF_JUMP (BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
-            BPF_STMT (BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
-            BPF_STMT (BPF_LD | BPF_W | BPF_ABS, offsetof (seccomp_data, nr)),
-            BPF_JUMP (BPF_JMP | BPF_JEQ | BPF_K, SYS_exit_group, 0, 1),
-            BPF_STMT (BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-            BPF_STMT (BPF_RET | BPF_K, SECCOMP_RET_TRAP),
-        };
-        sock_fprog program { (unsigned short) std::size (filter), filter };
-        return prctl (PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-            && prctl (PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+        return SystemCallFence::allowOnlyExit (SECCOMP_RET_TRAP);
     }
 } // namespace
 
